@@ -1,0 +1,32 @@
+#include "device_link/config_frame.h"
+
+namespace {
+
+constexpr char kSoh = 0x01;
+constexpr char kEot = 0x04;
+constexpr char kEtx = 0x03;
+constexpr std::uint8_t kAck = 0x06;
+constexpr std::uint8_t kNak = 0x15;
+
+} // namespace
+
+Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period) {
+    Bytes trame;
+    trame.reserve(ssid.size() + password.size() + period.size() + 4);
+    trame += kSoh;
+    trame += ssid;
+    trame += kEot;
+    trame += password;
+    trame += kEot;
+    trame += period;
+    trame += kEtx;
+    return trame;
+}
+
+Answer classify_answer(std::optional<std::uint8_t> byte) {
+    if (byte == kAck)
+        return Answer::success;
+    if (byte == kNak)
+        return Answer::failure;
+    return Answer::none;
+}

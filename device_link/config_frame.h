@@ -1,0 +1,16 @@
+// The one message that configures the sensor, and the meaning of its one-byte answer.
+#pragma once
+
+#include "device_link/serial_port.h"
+
+#include <cstdint>
+#include <optional>
+
+// SOH, network name, EOT, password, EOT, period, ETX: every field verbatim, with no length,
+// checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.
+Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period);
+
+enum class Answer { success, failure, none };
+
+// ACK is success and NAK failure; any other byte, or nothing, means no answer yet.
+Answer classify_answer(std::optional<std::uint8_t> byte);

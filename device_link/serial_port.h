@@ -1,0 +1,67 @@
+// The serial link to the sensor: open a port by name, make it an 8-bit transparent line with
+// synchronous time-outs, and move bytes. Every failure throws SerialError, so that a caller can
+// treat a port that misbehaves as one without the sensor.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// A byte string exactly as it travels on the link.
+using Bytes = std::string;
+
+class SerialError : public std::runtime_error {
+  public:
+    enum class Kind { os, interface };
+
+    SerialError(Kind kind, int code, const std::string &what);
+    static SerialError from_errno(const std::string &what); // Kind::os with the current errno
+
+    Kind kind() const { return kind_; }
+    int code() const { return code_; } // errno for Kind::os, 0 otherwise
+
+  private:
+    Kind kind_;
+    int code_;
+};
+
+class SerialPort {
+  public:
+    SerialPort() = default;
+    SerialPort(const SerialPort &) = delete;
+    SerialPort &operator=(const SerialPort &) = delete;
+    ~SerialPort();
+
+    // Returns at once whether or not a device is ready; takes the port for this program alone and
+    // drops any input that was waiting, so that a stale byte is never taken for an answer.
+    void open(const std::string &name);
+    void set_speed(unsigned bits_per_second);
+    void set_write_timeout(std::chrono::milliseconds timeout);
+    void set_read_timeout(std::chrono::milliseconds timeout);
+
+    // Throws when the bytes have not all gone out within the write time-out; whatever was still
+    // waiting to go out is then discarded, never sent later.
+    void write(const Bytes &bytes);
+    // One byte, or nothing once the read time-out has passed.
+    std::optional<std::uint8_t> read_byte();
+    // Bytes up to and including `end`. Ends early, with what has arrived, when the next byte does
+    // not come within the read time-out or when `max_size` bytes have been read.
+    Bytes read_until(std::uint8_t end, std::size_t max_size);
+
+    bool is_open() const { return fd_ >= 0; }
+    // Closes once: a close that fails is reported and not tried again.
+    void close();
+
+  private:
+    bool fill_buffer(std::chrono::steady_clock::time_point deadline);
+
+    int fd_ = -1;
+    std::chrono::milliseconds write_timeout_{0};
+    std::chrono::milliseconds read_timeout_{0};
+    // Bytes already taken from the operating system but not yet handed to the caller.
+    std::string buffer_;
+    std::size_t buffer_pos_ = 0;
+};

@@ -1,0 +1,170 @@
+#include "setup_window/main_window.h"
+
+#include "device_link/discovery.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/network_scan.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+
+QWidget *root = nullptr;
+QFont font_label;
+QFont font_list;
+const QColor black(QStringLiteral("#000000"));
+const QColor blue(QStringLiteral("#0096cf"));
+QListWidget *listbox = nullptr;
+QComboBox *timerCombo = nullptr;
+TextValue txtvar;
+TextValue txtvarInfo;
+QLabel *labelInfo = nullptr;
+QLabel *labelComboTitle = nullptr;
+QLabel *labelScanWifi = nullptr;
+QPushButton *btnScan = nullptr;
+QPushButton *btnConnect = nullptr;
+
+namespace {
+
+constexpr std::chrono::milliseconds kWaitStepDelay{500};
+constexpr int kListWidthChars = 32;
+constexpr int kListHeightRows = 10;
+
+std::string device_directory = "/dev";
+
+const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",  "30 min",  "60 min",
+                              "120 min", "180 min", "240 min", "360 min", "720 min", "1440 min"};
+
+// Qt never reports a missing family; it falls through the list of families instead, so the
+// fallback is the second family, and the style hint picks a like face when neither is installed.
+QFont make_font(const QString &family, const QString &fallback, QFont::StyleHint hint, int points) {
+    QFont font;
+    font.setFamilies({family, fallback});
+    font.setStyleHint(hint);
+    font.setPointSize(points);
+    return font;
+}
+
+QLabel *make_label(const QString &text) {
+    auto *label = new QLabel(text, root);
+    label->setFont(font_label);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, black);
+    label->setPalette(palette);
+    label->adjustSize();
+    label->hide();
+    return label;
+}
+
+void place(QWidget *widget, int x, int y) {
+    widget->move(x, y);
+    widget->show();
+}
+
+void create_listbox() {
+    listbox = new QListWidget(root);
+    listbox->setFont(font_list);
+    listbox->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listbox->setUniformItemSizes(true);
+    listbox->setStyleSheet(QStringLiteral("QListWidget { outline: 0; }"
+                                          "QListWidget::item { border: 1px solid transparent; }"
+                                          "QListWidget::item:selected { color: #ffffff;"
+                                          " background: #0096cf; border: 1px solid #0096cf; }"));
+    QFontMetrics metrics(font_list);
+    int frame = 2 * listbox->frameWidth();
+    listbox->setFixedSize(kListWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + frame + 4,
+                          kListHeightRows * (metrics.height() + 2) + frame);
+    listbox->hide();
+}
+
+void create_timer_combo() {
+    timerCombo = new QComboBox(root);
+    timerCombo->setFont(font_list);
+    timerCombo->setEditable(true);
+    // What the user types is what the sensor gets: no completion rewrites it, Return adds no item.
+    timerCombo->setCompleter(nullptr);
+    timerCombo->setInsertPolicy(QComboBox::NoInsert);
+    timerCombo->addItems(kPeriods);
+    timerCombo->setCurrentIndex(0);
+    timerCombo->adjustSize();
+    timerCombo->hide();
+}
+
+} // namespace
+
+void start_configurator(const std::string &device_dir) {
+    device_directory = device_dir;
+
+    root = new QWidget;
+    root->setWindowTitle(QStringLiteral("Quenlor wifi configurator"));
+    root->resize(700, 400);
+    font_label = make_font("Carlito", "Helvetica", QFont::SansSerif, 12);
+    font_list = make_font("Consolas", "Menlo", QFont::TypeWriter, 11);
+    create_listbox();
+    create_timer_combo();
+    txtvar = TextValue{};
+    txtvarInfo = TextValue{};
+
+    labelInfo = make_label(QString());
+    txtvar.bind(labelInfo);
+    labelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(labelInfo, 10, 10);
+    labelComboTitle = make_label(QStringLiteral("Select Data Update Period:"));
+    labelScanWifi = make_label(QStringLiteral("Scan for Wifi Networks:"));
+    QObject::connect(listbox, &QListWidget::itemSelectionChanged, onselect);
+
+    btnScan = nullptr;
+    btnConnect = new QPushButton(QStringLiteral("Connect"), root);
+    btnConnect->setFont(font_label);
+    btnConnect->setEnabled(false);
+    btnConnect->adjustSize();
+    btnConnect->hide();
+    QObject::connect(btnConnect, &QPushButton::clicked, open_password_popup);
+
+    root->show();
+    waitForConnection(QString());
+}
+
+void display_text(const QString &text) { txtvar.set(text); }
+
+void waitForConnection(QString pt) {
+    display_text(kWaitingText + pt);
+    pt += QLatin1Char('.');
+    if (pt == QStringLiteral("...."))
+        pt.clear();
+    int found = 0;
+    try {
+        found = scan_serial_ports(kHostIsWindows, device_directory);
+    } catch (const std::exception &) {
+        // A device directory that cannot be listed now may be listable at the next step.
+    }
+    if (!found) {
+        QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
+        return;
+    }
+    display_text(kFoundText);
+    QPalette palette = labelInfo->palette();
+    palette.setColor(QPalette::WindowText, blue);
+    labelInfo->setPalette(palette);
+    deviceConnected();
+}
+
+void deviceConnected() {
+    place(labelComboTitle, 10, 55);
+    place(timerCombo, 10, 80);
+    place(labelScanWifi, 10, 120);
+    place(listbox, 10, 150);
+    btnScan = new QPushButton(QStringLiteral("Scan"), root);
+    btnScan->setFont(font_label);
+    btnScan->adjustSize();
+    QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);
+    place(btnScan, 290, 150);
+    place(btnConnect, 290, 190);
+}
+
+void onselect() {
+    if (!listbox->selectedItems().isEmpty())
+        btnConnect->setEnabled(true);
+}

@@ -1,0 +1,197 @@
+// Start-up and the main window, offscreen, with the sensor played on pseudo-terminals.
+#include "device_link/discovery.h"
+#include "pty_sensor.h"
+#include "setup_window/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::string dev() const { return dir->path().toStdString(); }
+
+    static QString status() { return labelInfo->text(); }
+    static QColor status_colour() { return labelInfo->palette().color(QPalette::WindowText); }
+
+    static void verify_found_layout() {
+        QCOMPARE(status(), QString("Device Found!"));
+        QCOMPARE(status_colour(), QColor("#0096cf"));
+        const std::vector<std::tuple<QWidget *, int, int>> placed = {
+            {labelInfo, 10, 10},   {labelComboTitle, 10, 55}, {timerCombo, 10, 80},
+            {labelScanWifi, 10, 120}, {listbox, 10, 150},     {btnScan, 290, 150},
+            {btnConnect, 290, 190}};
+        for (const auto &[widget, x, y] : placed) {
+            QVERIFY(widget != nullptr);
+            QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
+            QCOMPARE(widget->pos(), QPoint(x, y));
+        }
+        QCOMPARE(labelComboTitle->text(), QString("Select Data Update Period:"));
+        QCOMPARE(labelScanWifi->text(), QString("Scan for Wifi Networks:"));
+        QCOMPARE(btnScan->text(), QString("Scan"));
+        QCOMPARE(btnConnect->text(), QString("Connect"));
+        QVERIFY(!btnConnect->isEnabled());
+        QCOMPARE(listbox->count(), 0);
+    }
+
+  private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() {
+        delete root;
+        root = nullptr;
+        try {
+            s.close();
+        } catch (const SerialError &) {
+        }
+    }
+
+    void theWindowBeforeTheSensorIsFound() {
+        start_configurator(dev());
+        QCOMPARE(root->windowTitle(), QString("Quenlor wifi configurator"));
+        QCOMPARE(root->size(), QSize(700, 400));
+        QCOMPARE(labelInfo->pos(), QPoint(10, 10));
+        QCOMPARE(status_colour(), QColor("#000000"));
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 labelComboTitle, timerCombo, labelScanWifi, listbox, btnConnect})
+            QVERIFY(!hidden->isVisible());
+        QVERIFY(btnScan == nullptr);
+        QCOMPARE(labelInfo->font().family(), QString("Carlito"));
+        QCOMPARE(labelInfo->font().pointSize(), 12);
+        QCOMPARE(listbox->font().families(), (QStringList{"Consolas", "Menlo"}));
+        QCOMPARE(listbox->font().pointSize(), 11);
+    }
+
+    void theTextsOfTheFirstFiveStepsWithoutASensor() {
+        start_configurator(dev());
+        const QString waiting = "Waiting for Quenlor device connection";
+        QCOMPARE(status(), waiting);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        QTRY_COMPARE_WITH_TIMEOUT(status(), waiting + ".", 3000);
+        QVERIFY(sinceFirst.elapsed() >= 450);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), waiting + "..", 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), waiting + "...", 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), waiting, 3000);
+        QCOMPARE(status_colour(), QColor("#000000"));
+    }
+
+    void aSilentPortDelaysTheNextStepByItsPass() {
+        PtySensor silent(*dir, "tty.silent");
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        start_configurator(dev());
+        QVERIFY(sinceStart.elapsed() >= 95);
+        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith("."), 3000);
+        QVERIFY(sinceStart.elapsed() >= 95 + 500);
+        QVERIFY(!silent.opened_by_program());
+    }
+
+    void aSensorPresentAtStartIsFoundBeforeTheEventLoop() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        start_configurator(dev());
+        t.join();
+        verify_found_layout();
+        QVERIFY(s.is_open());
+    }
+
+    void aSensorPluggedInLaterIsFoundOnALaterStep() {
+        start_configurator(dev());
+        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(".."), 3000);
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Device Found!"), 3000);
+        t.join();
+        verify_found_layout();
+        QTest::qWait(700);
+        QVERIFY2(sensor.received(10ms).empty(), "the sensor was probed again after it answered");
+        QCOMPARE(status(), QString("Device Found!"));
+    }
+
+    void anUnlistableDirectoryDoesNotEndTheWait() {
+        start_configurator(dev() + "/missing");
+        QCOMPARE(status(), QString("Waiting for Quenlor device connection"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QString("Waiting for Quenlor device connection."),
+                                  3000);
+    }
+
+    void thePeriodSelector() {
+        start_configurator(dev());
+        const QStringList periods = {"1 min",   "5 min",   "10 min",  "15 min",
+                                     "30 min",  "60 min",  "120 min", "180 min",
+                                     "240 min", "360 min", "720 min", "1440 min"};
+        QStringList items;
+        for (int i = 0; i < timerCombo->count(); ++i)
+            items << timerCombo->itemText(i);
+        QCOMPARE(items, periods);
+        QCOMPARE(timerCombo->currentText(), QString("1 min"));
+        QVERIFY(timerCombo->isEditable());
+        QCOMPARE(timerCombo->font().families(), (QStringList{"Consolas", "Menlo"}));
+
+        timerCombo->show();
+        timerCombo->setFocus();
+        timerCombo->lineEdit()->clear();
+        QTest::keyClicks(timerCombo->lineEdit(), "1");
+        QCOMPARE(timerCombo->currentText(), QString("1"));
+        QTest::keyClicks(timerCombo->lineEdit(), "7 min");
+        QTest::keyClick(timerCombo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(timerCombo->currentText(), QString("17 min"));
+        QCOMPARE(timerCombo->count(), 12);
+    }
+
+    void theNetworkList() {
+        start_configurator(dev());
+        QCOMPARE(listbox->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(listbox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(listbox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QFontMetrics metrics(listbox->font());
+        int chars32 = 32 * metrics.horizontalAdvance('0');
+        QVERIFY(listbox->width() >= chars32);
+        QVERIFY(listbox->width() <= chars32 + 20);
+    }
+
+    void connectIsEnabledByASelectionAndNeverDisabled() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        start_configurator(dev());
+        t.join();
+        listbox->addItems({"a", "b"});
+        QVERIFY(!btnConnect->isEnabled());
+        listbox->clearSelection();
+        QVERIFY(!btnConnect->isEnabled());
+        listbox->setCurrentRow(1);
+        QVERIFY(btnConnect->isEnabled());
+        listbox->clearSelection();
+        QVERIFY(btnConnect->isEnabled());
+        listbox->clear();
+        QVERIFY(btnConnect->isEnabled());
+    }
+
+    void aSelectedRowIsWhiteOnBlueWithoutAFocusMark() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        start_configurator(dev());
+        t.join();
+        listbox->addItems({"first", "second"});
+        listbox->setCurrentRow(0);
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        QImage shot = listbox->viewport()->grab().toImage();
+        root->grab().save("/tmp/found.png");
+        QRect row = listbox->visualItemRect(listbox->item(0));
+        QCOMPARE(shot.pixelColor(row.right() - 3, row.center().y()), QColor("#0096cf"));
+        QCOMPARE(shot.pixelColor(row.left(), row.top()), QColor("#0096cf"));
+        QRect other = listbox->visualItemRect(listbox->item(1));
+        QCOMPARE(shot.pixelColor(other.right() - 3, other.center().y()), QColor("#ffffff"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

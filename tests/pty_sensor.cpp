@@ -1,0 +1,118 @@
+#include "pty_sensor.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+PtySensor::PtySensor(const QTemporaryDir &dir, const std::string &link_name) {
+    int slave = -1;
+    char name[256];
+    if (openpty(&master_, &slave, name, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    // The master side is raw too, so that the test sees exactly the bytes that were sent.
+    termios tio{};
+    tcgetattr(master_, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(master_, TCSANOW, &tio);
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    ::close(slave);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    slave_path_ = name;
+    link_path_ = dir.path().toStdString() + "/" + link_name;
+    if (symlink(slave_path_.c_str(), link_path_.c_str()) != 0)
+        throw std::runtime_error("symlink failed");
+}
+
+PtySensor::~PtySensor() {
+    unplug();
+    unlink(link_path_.c_str());
+}
+
+void PtySensor::send(const Bytes &bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            throw std::runtime_error("pty write failed");
+        pollfd pfd{master_, POLLOUT, 0};
+        poll(&pfd, 1, 100);
+    }
+}
+
+Bytes PtySensor::received(std::chrono::milliseconds wait) {
+    Bytes got;
+    pollfd pfd{master_, POLLIN, 0};
+    if (poll(&pfd, 1, static_cast<int>(wait.count())) <= 0)
+        return got;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0)
+            return got;
+        got.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+bool PtySensor::answer_probe(char answer, std::chrono::milliseconds delay,
+                             std::chrono::milliseconds give_up) {
+    auto deadline = std::chrono::steady_clock::now() + give_up;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (received(std::chrono::milliseconds{5}).find('\x08') == Bytes::npos)
+            continue;
+        std::this_thread::sleep_for(delay);
+        send(Bytes(1, answer));
+        return true;
+    }
+    return false;
+}
+
+bool PtySensor::opened_by_program() const {
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool found = false;
+    while (dirent *entry = readdir(fds)) {
+        std::string fd_path = std::string("/proc/self/fd/") + entry->d_name;
+        char target[256];
+        ssize_t n = readlink(fd_path.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == slave_path_)
+            found = true;
+    }
+    closedir(fds);
+    return found;
+}
+
+void PtySensor::unplug() {
+    if (master_ < 0)
+        return;
+    ::close(master_);
+    master_ = -1;
+}
+
+int open_descriptor_count() {
+    DIR *fds = opendir("/proc/self/fd");
+    int count = 0;
+    while (dirent *entry = readdir(fds))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(fds);
+    return count - 1; // the listing's own descriptor
+}
+
+std::thread answer_probe_later(PtySensor &sensor, char answer, std::chrono::milliseconds delay,
+                               std::chrono::milliseconds give_up) {
+    return std::thread([&sensor, answer, delay, give_up] {
+        sensor.answer_probe(answer, delay, give_up);
+    });
+}

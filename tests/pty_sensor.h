@@ -1,0 +1,48 @@
+// A sensor played by the test: a pseudo-terminal whose slave is linked into a temporary device
+// directory under a name the program looks for, while the test reads and writes the master side.
+#pragma once
+
+#include "device_link/serial_port.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <thread>
+
+class PtySensor {
+  public:
+    // Links the slave as `dir`/`link_name`.
+    PtySensor(const QTemporaryDir &dir, const std::string &link_name);
+    ~PtySensor();
+    PtySensor(const PtySensor &) = delete;
+    PtySensor &operator=(const PtySensor &) = delete;
+
+    const std::string &slave_path() const { return slave_path_; }
+    const std::string &link_path() const { return link_path_; }
+
+    // What the sensor sends.
+    void send(const Bytes &bytes);
+    // Everything the program has sent so far, waiting up to `wait` for the first byte.
+    Bytes received(std::chrono::milliseconds wait = std::chrono::milliseconds{200});
+    // Answers the program's probe with `answer`, `delay` after it came; false when no probe has
+    // come within `give_up`.
+    bool answer_probe(char answer, std::chrono::milliseconds delay = std::chrono::milliseconds{0},
+                      std::chrono::milliseconds give_up = std::chrono::seconds{3});
+    // True while some descriptor of this process has the slave open.
+    bool opened_by_program() const;
+    // Closes the master: to the program, the device has gone away.
+    void unplug();
+
+  private:
+    int master_ = -1;
+    std::string slave_path_;
+    std::string link_path_;
+};
+
+// Descriptors open in this process.
+int open_descriptor_count();
+
+// Plays the sensor on a thread: answer_probe() there.
+std::thread answer_probe_later(PtySensor &sensor, char answer,
+                               std::chrono::milliseconds delay = std::chrono::milliseconds{0},
+                               std::chrono::milliseconds give_up = std::chrono::seconds{3});
