@@ -1,0 +1,161 @@
+// The network-list exchange on a pseudo-terminal, the test playing the sensor.
+#include "device_link/discovery.h"
+#include "device_link/network_list.h"
+#include "pty_sensor.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::vector<Bytes>)
+
+class NetworkListTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    static void open_link(SerialPort &port, const PtySensor &sensor) {
+        port.open(sensor.link_path());
+        port.set_speed(kLinkSpeed);
+        port.set_write_timeout(kWriteTimeout);
+        port.set_read_timeout(kReadTimeout);
+    }
+
+  private slots:
+    void splitting_data() {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::newRow("no networks") << QByteArray("\x03") << QList<QByteArray>{"\x03"};
+        QTest::newRow("empty name between two") << QByteArray("a\n\nb\n\x03")
+                                                << QList<QByteArray>{"a", "", "b", "\x03"};
+        QTest::newRow("ETX straight after a name") << QByteArray("a\nb\x03")
+                                                   << QList<QByteArray>{"a", "b\x03"};
+        QTest::newRow("no ETX, ends with LF") << QByteArray("a\n") << QList<QByteArray>{"a", ""};
+        QTest::newRow("nothing at all") << QByteArray() << QList<QByteArray>{""};
+        QTest::newRow("CR stays part of the name")
+            << QByteArray("home\r\n\x03") << QList<QByteArray>{"home\r", "\x03"};
+    }
+    void splitting() {
+        QFETCH(QByteArray, block);
+        QFETCH(QList<QByteArray>, pieces);
+        QList<QByteArray> got;
+        for (const Bytes &piece : split_network_block(block.toStdString()))
+            got << QByteArray::fromStdString(piece);
+        QCOMPARE(got, pieces);
+    }
+
+    void theExchange_data() {
+        QTest::addColumn<QByteArray>("sensorSends");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::newRow("empty list") << QByteArray("\x02\x03") << QList<QByteArray>{"\x03"};
+        QTest::newRow("three rows") << QByteArray("\x02\x61\n\n\x62\n\x03")
+                                    << QList<QByteArray>{"a", "", "b", "\x03"};
+        QTest::newRow("noise before STX") << QByteArray("\x09\x15zz\x03\n\x02home\n\x03")
+                                          << QList<QByteArray>{"home", "\x03"};
+    }
+    void theExchange() {
+        QFETCH(QByteArray, sensorSends);
+        QFETCH(QList<QByteArray>, pieces);
+        PtySensor sensor(dir, "tty.list");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            if (sensor.received(2s) == "\x06")
+                sensor.send(sensorSends.toStdString());
+        });
+        auto list = request_network_list(port);
+        t.join();
+        QVERIFY(list.has_value());
+        QList<QByteArray> got;
+        for (const Bytes &piece : *list)
+            got << QByteArray::fromStdString(piece);
+        QCOMPARE(got, pieces);
+    }
+
+    void emptyReadsBeforeSTXAreWaitedThrough() {
+        PtySensor sensor(dir, "tty.slow");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            sensor.received(2s);
+            std::this_thread::sleep_for(350ms);
+            sensor.send("\x02net\n\x03");
+        });
+        auto list = request_network_list(port);
+        t.join();
+        QVERIFY(list.has_value());
+        QCOMPARE(*list, (std::vector<Bytes>{"net", "\x03"}));
+    }
+
+    void everyByteButLFAndETXSurvivesInAName() {
+        Bytes name;
+        for (int b = 0; b < 256; ++b)
+            if (b != 0x0A && b != 0x03)
+                name.push_back(static_cast<char>(b));
+        PtySensor sensor(dir, "tty.bytes");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            sensor.received(2s);
+            sensor.send("\x02" + name + "\n\x03");
+        });
+        auto list = request_network_list(port);
+        t.join();
+        QVERIFY(list.has_value());
+        QCOMPARE(*list, (std::vector<Bytes>{name, "\x03"}));
+    }
+
+    void aBlockWithoutETXEndsWithWhatArrived() {
+        PtySensor sensor(dir, "tty.noetx");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            sensor.received(2s);
+            sensor.send("\x02one\ntwo");
+        });
+        auto start = std::chrono::steady_clock::now();
+        auto list = request_network_list(port);
+        t.join();
+        QVERIFY(std::chrono::steady_clock::now() - start < 1s);
+        QVERIFY(list.has_value());
+        QCOMPARE(*list, (std::vector<Bytes>{"one", "two"}));
+    }
+
+    void noSTXWithinTheBoundGivesNothing_data() {
+        QTest::addColumn<QByteArray>("noise");
+        QTest::newRow("silent sensor") << QByteArray();
+        QTest::newRow("noise but no STX") << QByteArray("\x09\x03\n\x15");
+    }
+    void noSTXWithinTheBoundGivesNothing() {
+        QFETCH(QByteArray, noise);
+        PtySensor sensor(dir, "tty.nostx");
+        SerialPort port;
+        open_link(port, sensor);
+        sensor.send(noise.toStdString());
+        auto start = std::chrono::steady_clock::now();
+        auto list = request_network_list(port, 400ms);
+        auto took = std::chrono::steady_clock::now() - start;
+        QVERIFY(!list.has_value());
+        QVERIFY(took >= 400ms);
+        QVERIFY(took < 400ms + 500ms);
+        QCOMPARE(sensor.received(), Bytes("\x06"));
+    }
+
+    void aDeviceErrorIsThrown() {
+        PtySensor sensor(dir, "tty.unplugged");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            sensor.received(2s);
+            sensor.send("\x02half");
+            sensor.unplug();
+        });
+        QVERIFY_THROWS_EXCEPTION(SerialError, request_network_list(port));
+        t.join();
+    }
+};
+
+QTEST_GUILESS_MAIN(NetworkListTest)
+#include "network_list_test.moc"

@@ -1,0 +1,164 @@
+// The Scan button offscreen: the list it fills from a pseudo-terminal sensor.
+#include "device_link/discovery.h"
+#include "pty_sensor.h"
+#include "setup_window/main_window.h"
+#include "setup_window/network_scan.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+class NetworkScanTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PtySensor> sensor;
+
+    // Answers the next list request with `block`.
+    std::thread answer_list(const Bytes &block) {
+        return std::thread([this, block] {
+            if (sensor->received(2s) == "\x06")
+                sensor->send(block);
+        });
+    }
+
+    QList<QByteArray> row_bytes() const {
+        QList<QByteArray> rows;
+        for (int i = 0; i < listbox->count(); ++i)
+            rows << listbox->item(i)->data(kNameBytesRole).toByteArray();
+        return rows;
+    }
+
+    QStringList row_texts() const {
+        QStringList rows;
+        for (int i = 0; i < listbox->count(); ++i)
+            rows << listbox->item(i)->text();
+        return rows;
+    }
+
+    void scan_with(const Bytes &block) {
+        std::thread t = answer_list(block);
+        btnScan->click();
+        t.join();
+    }
+
+    static QMessageBox *no_list_message() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                return box;
+        return nullptr;
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(*sensor, '\x09');
+        start_configurator(dir->path().toStdString());
+        t.join();
+        QVERIFY(s.is_open());
+    }
+    void cleanup() {
+        delete root;
+        root = nullptr;
+        try {
+            s.close();
+        } catch (const SerialError &) {
+        }
+        sensor.reset();
+    }
+
+    void rowsHoldTheSensorsBytes_data() {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QList<QByteArray>>("rows");
+        QTest::newRow("no networks") << QByteArray("\x02\x03") << QList<QByteArray>{};
+        QTest::newRow("empty row between two")
+            << QByteArray("\x02\x61\n\n\x62\n\x03") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("noise before STX")
+            << QByteArray("\x15\x06\x03\n\x02home\n\x03") << QList<QByteArray>{"home"};
+        QTest::newRow("ETX straight after a name")
+            << QByteArray("\x02one\ntwo\x03") << QList<QByteArray>{"one", "two\x03"};
+        QTest::newRow("no ETX") << QByteArray("\x02one\ntwo\n") << QList<QByteArray>{"one", "two", ""};
+        QTest::newRow("CR before LF") << QByteArray("\x02home\r\n\x03") << QList<QByteArray>{"home\r"};
+    }
+    void rowsHoldTheSensorsBytes() {
+        QFETCH(QByteArray, block);
+        QFETCH(QList<QByteArray>, rows);
+        scan_with(block.toStdString());
+        QCOMPARE(row_bytes(), rows);
+    }
+
+    void everyByteButLFAndETXSurvivesBehindARow() {
+        QByteArray name;
+        for (int b = 0; b < 256; ++b)
+            if (b != 0x0A && b != 0x03)
+                name.append(static_cast<char>(b));
+        scan_with("\x02" + name.toStdString() + "\n\x03");
+        QCOMPARE(row_bytes(), QList<QByteArray>{name});
+    }
+
+    void rowsAreDrawnAsText() {
+        scan_with("\x02" "Caf\xC3\xA9\nCaf\xE9\n\x03");
+        QCOMPARE(row_texts(), (QStringList{"Café", "Caf\\xE9"}));
+    }
+
+    void aSecondScanReplacesEveryRowAndTheSelection() {
+        scan_with("\x02one\ntwo\nthree\n\x03");
+        listbox->setCurrentRow(1);
+        QVERIFY(btnConnect->isEnabled());
+        scan_with("\x02" "four\n\x03");
+        QCOMPARE(row_bytes(), QList<QByteArray>{"four"});
+        QVERIFY(listbox->selectedItems().isEmpty());
+        QVERIFY(btnConnect->isEnabled());
+    }
+
+    void aScanLeavesADisabledConnectDisabled() {
+        scan_with("\x02one\n\x03");
+        QVERIFY(!btnConnect->isEnabled());
+    }
+
+    void aDeviceErrorLeavesTheListAsItWas() {
+        scan_with("\x02one\ntwo\n\x03");
+        listbox->setCurrentRow(1);
+        bool asked = false;
+        std::thread t([this, &asked] {
+            asked = sensor->received(2s) == "\x06";
+            sensor->send("\x02three\n");
+            sensor->unplug();
+        });
+        btnScan->click();
+        t.join();
+        QVERIFY(asked);
+        QCOMPARE(row_bytes(), (QList<QByteArray>{"one", "two"}));
+        QCOMPARE(listbox->currentRow(), 1);
+        QVERIFY(listbox->item(1)->isSelected());
+    }
+
+    void noListWithinTheBoundLeavesTheListAndTellsTheUser() {
+        scan_with("\x02one\n\x03");
+        listbox->setCurrentRow(0);
+        QElapsedTimer clock;
+        clock.start();
+        btnScan->click();
+        qint64 took = clock.elapsed();
+        QVERIFY(took >= 5900);
+        QVERIFY(took < 6000 + 1000);
+        QCOMPARE(sensor->received(), Bytes("\x06"));
+        QCOMPARE(row_bytes(), QList<QByteArray>{"one"});
+        QVERIFY(listbox->item(0)->isSelected());
+        QMessageBox *box = no_list_message();
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QCOMPARE(box->text(), QString(kNoListText));
+        QVERIFY(box->text().contains("Scan"));
+        scan_with("\x02two\n\x03");
+        QCOMPARE(row_bytes(), QList<QByteArray>{"two"});
+    }
+};
+
+QTEST_MAIN(NetworkScanTest)
+#include "network_scan_test.moc"
