@@ -1,0 +1,67 @@
+// The configuration frame and the meaning of the sensor's answer.
+#include "device_link/config_frame.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Answer)
+
+class ConfigFrameTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void frames_data() {
+        QTest::addColumn<QByteArray>("ssid");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("Home, no password, 1 min")
+            << QByteArray("Home") << QString() << QString("1 min")
+            << QByteArray::fromHex("01 48 6F 6D 65 04 04 31 20 6D 69 6E 03");
+        QTest::newRow("empty period") << QByteArray("net") << QString("pw") << QString()
+                                      << QByteArray("\x01net\x04pw\x04\x03");
+        QTest::newRow("password outside ASCII")
+            << QByteArray("net") << QString("pässwörd€") << QString("5 min")
+            << QByteArray("\x01net\x04p\xC3\xA4ssw\xC3\xB6rd\xE2\x82\xAC\x04" "5 min\x03");
+        QTest::newRow("typed period") << QByteArray("net") << QString("pw") << QString("7 hours")
+                                      << QByteArray("\x01net\x04pw\x04" "7 hours\x03");
+        QTest::newRow("name with EOT and bytes that are not UTF-8")
+            << QByteArray("a\x04\xE9\xFF\0z", 6) << QString("pw") << QString("1 min")
+            << QByteArray("\x01" "a\x04\xE9\xFF\0z\x04pw\x04" "1 min\x03", 17);
+        QTest::newRow("password holding the separators")
+            << QByteArray("net") << QString("a\x04" "b\x03") << QString("1 min")
+            << QByteArray("\x01net\x04" "a\x04" "b\x03\x04" "1 min\x03");
+    }
+    void frames() {
+        QFETCH(QByteArray, ssid);
+        QFETCH(QString, password);
+        QFETCH(QString, period);
+        QFETCH(QByteArray, frame);
+        Bytes trame = build_trame(ssid.toStdString(), password.toUtf8().toStdString(),
+                                  period.toUtf8().toStdString());
+        QCOMPARE(QByteArray::fromStdString(trame).toHex(' '), frame.toHex(' '));
+    }
+
+    void answers_data() {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("ACK") << 0x06 << Answer::success;
+        QTest::newRow("NAK") << 0x15 << Answer::failure;
+        QTest::newRow("nothing") << -1 << Answer::none;
+        QTest::newRow("NUL") << 0x00 << Answer::none;
+        QTest::newRow("HT") << 0x09 << Answer::none;
+        QTest::newRow("ETX") << 0x03 << Answer::none;
+        QTest::newRow("0xFF") << 0xFF << Answer::none;
+        QTest::newRow("ACK with the high bit") << 0x86 << Answer::none;
+    }
+    void answers() {
+        QFETCH(int, byte);
+        QFETCH(Answer, answer);
+        std::optional<std::uint8_t> read;
+        if (byte >= 0)
+            read = static_cast<std::uint8_t>(byte);
+        QCOMPARE(classify_answer(read), answer);
+    }
+};
+
+QTEST_GUILESS_MAIN(ConfigFrameTest)
+#include "config_frame_test.moc"
