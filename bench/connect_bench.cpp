@@ -1,0 +1,76 @@
+// The result dialog: the time from the sensor writing ACK to the success text, and the CPU one
+// polling chain uses while no answer comes.
+#include "device_link/discovery.h"
+#include "pty_sensor.h"
+#include "report.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/main_window.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRounds = 40;
+
+// Opens a result dialog as OK in the password dialog does, and drops the frame it sent.
+void send_frame(PtySensor &sensor) {
+    ssid = "Home";
+    pwd = "secret";
+    wifi_connect();
+    sensor.received();
+}
+
+void close_result_dialogs() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == kResultTitle)
+            w->close();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "tty.quenlor");
+    std::thread t = answer_probe_later(sensor, '\x09');
+    start_configurator(dir.path().toStdString());
+    t.join();
+
+    std::vector<double> latencies;
+    std::mt19937 random(7);
+    for (int round = 0; round < kRounds; ++round) {
+        send_frame(sensor);
+        std::atomic<std::chrono::steady_clock::time_point> sent{};
+        std::thread sensor_side([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 80));
+            sent = std::chrono::steady_clock::now();
+            sensor.send("\x06");
+        });
+        while (txtvarInfo.text != kSuccessText)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        auto shown = std::chrono::steady_clock::now();
+        sensor_side.join();
+        latencies.push_back(std::chrono::duration<double, std::milli>(shown - sent.load()).count());
+        close_result_dialogs();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    report("ACK written to success text (median)", latencies[kRounds / 2], 2.0, "ms", 1.0);
+
+    send_frame(sensor);
+    double cpu_start = cpu_seconds();
+    auto start = std::chrono::steady_clock::now();
+    QTest::qWait(5000);
+    double share = (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
+    report("CPU of one polling chain with no answer", share, 1.0, "%", 1.0);
+    delete root;
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The network list: a block of 1,000 names from the request to the filled list, against the time
+// the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
+#include "device_link/discovery.h"
+#include "device_link/network_list.h"
+#include "pty_sensor.h"
+#include "report.h"
+#include "setup_window/main_window.h"
+#include "setup_window/network_scan.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kNames = 1000;
+constexpr int kRounds = 15;
+
+Bytes block_of_names() {
+    Bytes block = "\x02";
+    char name[32];
+    for (int i = 0; i < kNames; ++i) {
+        std::snprintf(name, sizeof name, "Network-%04d-Caf\xC3\xA9", i);
+        block += name;
+        block += '\n';
+    }
+    return block + "\x03";
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "tty.quenlor");
+    std::thread t = answer_probe_later(sensor, '\x09');
+    start_configurator(dir.path().toStdString());
+    t.join();
+    const Bytes block = block_of_names();
+
+    // The sensor answers each request at once, on its own thread.
+    auto answer_request = [&] {
+        return std::thread([&] {
+            if (sensor.received(2s) == "\x06")
+                sensor.send(block);
+        });
+    };
+    std::vector<double> answered, link_only;
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread sensor_side = answer_request();
+        auto start = std::chrono::steady_clock::now();
+        scanForWifiNetworks();
+        answered.push_back(seconds_since(start) * 1000);
+        sensor_side.join();
+        if (listbox->count() != kNames)
+            return 1;
+
+        sensor_side = answer_request();
+        start = std::chrono::steady_clock::now();
+        request_network_list(s);
+        link_only.push_back(seconds_since(start) * 1000);
+        sensor_side.join();
+    }
+    double wire_ms = block.size() * 10.0 / 115200 * 1000;
+    std::printf("block of %d names, %zu bytes\n", kNames, block.size());
+    report("request to filled list, against the wire time (median)", median(answered), wire_ms,
+           "ms", 0.10);
+    // What the handler adds to the bare exchange is the filling of the rows.
+    report("filling 1,000 rows, against one 60 Hz frame (median)",
+           median(answered) - median(link_only), 1000.0 / 60, "ms", 1.0);
+    delete root;
+    return 0;
+}
