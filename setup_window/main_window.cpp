@@ -36,10 +36,10 @@ const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",  "30 mi
                               "120 min", "180 min", "240 min", "360 min", "720 min", "1440 min"};
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
-// fallback is the second family, and the style hint picks a like face when neither is installed.
-QFont make_font(const QString &family, const QString &fallback, QFont::StyleHint hint, int points) {
+// fallback is the second family, and the style hint picks a like face when none is installed.
+QFont make_font(const QStringList &families, QFont::StyleHint hint, int points) {
     QFont font;
-    font.setFamilies({family, fallback});
+    font.setFamilies(families);
     font.setStyleHint(hint);
     font.setPointSize(points);
     return font;
@@ -100,8 +100,10 @@ void start_configurator(const std::string &device_dir) {
     root = new QWidget;
     root->setWindowTitle(QStringLiteral("Quenlor wifi configurator"));
     root->resize(700, 400);
-    font_label = make_font("Carlito", "Helvetica", QFont::SansSerif, 12);
-    font_list = make_font("Consolas", "Menlo", QFont::TypeWriter, 11);
+    font_label = make_font({"Carlito", "Helvetica"}, QFont::SansSerif, 12);
+    // Inconsolata, drawn like Consolas, keeps the 32-character list clear of the buttons on Linux,
+    // where the usual monospace faces are wider.
+    font_list = make_font({"Consolas", "Menlo", "Inconsolata"}, QFont::TypeWriter, 11);
     create_listbox();
     create_timer_combo();
     txtvar = TextValue{};

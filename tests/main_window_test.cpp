@@ -65,7 +65,7 @@ class MainWindowTest : public QObject {
         QVERIFY(btnScan == nullptr);
         QCOMPARE(labelInfo->font().family(), QString("Carlito"));
         QCOMPARE(labelInfo->font().pointSize(), 12);
-        QCOMPARE(listbox->font().families(), (QStringList{"Consolas", "Menlo"}));
+        QCOMPARE(listbox->font().families(), (QStringList{"Consolas", "Menlo", "Inconsolata"}));
         QCOMPARE(listbox->font().pointSize(), 11);
     }
 
@@ -134,7 +134,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(items, periods);
         QCOMPARE(timerCombo->currentText(), QString("1 min"));
         QVERIFY(timerCombo->isEditable());
-        QCOMPARE(timerCombo->font().families(), (QStringList{"Consolas", "Menlo"}));
+        QCOMPARE(timerCombo->font().families(), (QStringList{"Consolas", "Menlo", "Inconsolata"}));
 
         timerCombo->show();
         timerCombo->setFocus();
