@@ -17,6 +17,17 @@ bool wait_for_list_start(SerialPort &port, std::chrono::milliseconds bound) {
     return false;
 }
 
+// Cuts the block at its kMaxNames-th LF, so that it splits into kMaxNames names at most.
+void keep_first_names(Bytes &block) {
+    std::size_t lf = Bytes::npos;
+    for (std::size_t names = 0; names < kMaxNames; ++names) {
+        lf = block.find(kLf, lf + 1);
+        if (lf == Bytes::npos)
+            return;
+    }
+    block.resize(lf);
+}
+
 } // namespace
 
 std::vector<Bytes> split_network_block(const Bytes &block) {
@@ -34,9 +45,13 @@ std::vector<Bytes> split_network_block(const Bytes &block) {
 }
 
 std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
-                                                       std::chrono::milliseconds start_bound) {
+                                                       std::chrono::milliseconds start_bound,
+                                                       std::chrono::milliseconds block_bound) {
     port.write(Bytes(1, kListRequest));
     if (!wait_for_list_start(port, start_bound))
         return std::nullopt;
-    return split_network_block(port.read_until(kEtx, kMaxBlockSize));
+    Bytes block = port.read_until(kEtx, kMaxBlockSize,
+                                  std::chrono::steady_clock::now() + block_bound);
+    keep_first_names(block);
+    return split_network_block(block);
 }

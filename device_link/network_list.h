@@ -12,9 +12,12 @@
 // points; past six seconds it is not coming, and the window is frozen while we wait.
 constexpr std::chrono::milliseconds kListStartBound{6000};
 
-// Bounds the memory a block can take when the sensor never sends its end byte: far more than the
-// longest list a sensor could hold (100,000 names of 32 bytes fit).
+// A sensor that never ends its block must neither freeze the window for long nor fill memory, so
+// the block is bounded in time, in bytes and in names. Each bound is far beyond a real list: a
+// sensor sees a few dozen networks, and a name is at most 32 bytes.
+constexpr std::chrono::milliseconds kListBlockBound{10000};
 constexpr std::size_t kMaxBlockSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxNames = 200000;
 
 // The block split at every LF: k separators give k + 1 pieces, empty ones included, nothing
 // trimmed. For a well-formed block the last piece is the lone end byte.
@@ -22,8 +25,9 @@ std::vector<Bytes> split_network_block(const Bytes &block);
 
 // Writes the list request, skips every byte before the list's start byte and reads the block up
 // to and including its end byte. The block also ends, with what has arrived, when the sensor
-// pauses for longer than the read time-out or once it reaches kMaxBlockSize. Nothing when the
-// start byte has not come within `start_bound`; throws SerialError when the link fails.
-std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
-                                                       std::chrono::milliseconds start_bound =
-                                                           kListStartBound);
+// pauses for longer than the read time-out or at one of the bounds above; past kMaxNames names the
+// rest is dropped. Nothing when the start byte has not come within `start_bound`; throws
+// SerialError when the link fails.
+std::optional<std::vector<Bytes>>
+request_network_list(SerialPort &port, std::chrono::milliseconds start_bound = kListStartBound,
+                     std::chrono::milliseconds block_bound = kListBlockBound);

@@ -48,8 +48,11 @@ class SerialPort {
     // One byte, or nothing once the read time-out has passed.
     std::optional<std::uint8_t> read_byte();
     // Bytes up to and including `end`. Ends early, with what has arrived, when the next byte does
-    // not come within the read time-out or when `max_size` bytes have been read.
-    Bytes read_until(std::uint8_t end, std::size_t max_size);
+    // not come within the read time-out, once `max_size` bytes have been read or once `deadline`
+    // has passed.
+    Bytes read_until(std::uint8_t end, std::size_t max_size,
+                     std::chrono::steady_clock::time_point deadline =
+                         std::chrono::steady_clock::time_point::max());
 
     bool is_open() const { return fd_ >= 0; }
     // Closes once: a close that fails is reported and not tried again.

@@ -175,9 +175,9 @@ std::optional<std::uint8_t> SerialPort::read_byte() {
     return static_cast<std::uint8_t>(buffer_[buffer_pos_++]);
 }
 
-Bytes SerialPort::read_until(std::uint8_t end, std::size_t max_size) {
+Bytes SerialPort::read_until(std::uint8_t end, std::size_t max_size, Clock::time_point deadline) {
     Bytes got;
-    while (got.size() < max_size) {
+    while (got.size() < max_size && Clock::now() < deadline) {
         auto byte = read_byte();
         if (!byte)
             break;

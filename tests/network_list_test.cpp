@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -121,6 +122,49 @@ class NetworkListTest : public QObject {
         QVERIFY(std::chrono::steady_clock::now() - start < 1s);
         QVERIFY(list.has_value());
         QCOMPARE(*list, (std::vector<Bytes>{"one", "two"}));
+    }
+
+    void aBlockThatNeverEndsIsCutAtItsTimeBound() {
+        PtySensor sensor(dir, "tty.dribble");
+        SerialPort port;
+        open_link(port, sensor);
+        std::atomic<bool> dribbling{true};
+        std::thread t([&] {
+            sensor.received(2s);
+            sensor.send("\x02");
+            while (dribbling) {
+                sensor.send("n\n");
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        auto start = std::chrono::steady_clock::now();
+        auto list = request_network_list(port, 2s, 500ms);
+        auto took = std::chrono::steady_clock::now() - start;
+        dribbling = false;
+        t.join();
+        QVERIFY(list.has_value());
+        QVERIFY(list->size() > 2);
+        QVERIFY(took >= 500ms);
+        QVERIFY(took < 500ms + 1s);
+    }
+
+    void aListPastItsNameBoundKeepsTheFirstNames() {
+        PtySensor sensor(dir, "tty.many");
+        SerialPort port;
+        open_link(port, sensor);
+        std::thread t([&] {
+            sensor.received(2s);
+            Bytes block = "\x02";
+            for (std::size_t i = 0; i < kMaxNames + 10; ++i)
+                block += std::to_string(i) + "\n";
+            sensor.send(block + "\x03");
+        });
+        auto list = request_network_list(port);
+        t.join();
+        QVERIFY(list.has_value());
+        QCOMPARE(list->size(), kMaxNames);
+        QCOMPARE(list->front(), Bytes("0"));
+        QCOMPARE(list->back(), std::to_string(kMaxNames - 1));
     }
 
     void noSTXWithinTheBoundGivesNothing_data() {

@@ -50,6 +50,11 @@ void PtySensor::send(const Bytes &bytes) {
     }
 }
 
+std::size_t PtySensor::send_some(const Bytes &bytes) {
+    ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 Bytes PtySensor::received(std::chrono::milliseconds wait) {
     Bytes got;
     pollfd pfd{master_, POLLIN, 0};
@@ -64,17 +69,24 @@ Bytes PtySensor::received(std::chrono::milliseconds wait) {
     }
 }
 
-bool PtySensor::answer_probe(char answer, std::chrono::milliseconds delay,
-                             std::chrono::milliseconds give_up) {
+bool PtySensor::await_probe(std::chrono::milliseconds give_up) {
+    // Until the program opens the port, the master reports a hang-up at once: poll in short steps.
     auto deadline = std::chrono::steady_clock::now() + give_up;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (received(std::chrono::milliseconds{5}).find('\x08') == Bytes::npos)
-            continue;
-        std::this_thread::sleep_for(delay);
-        send(Bytes(1, answer));
-        return true;
+        if (received(std::chrono::milliseconds{5}).find('\x08') != Bytes::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
     }
     return false;
+}
+
+bool PtySensor::answer_probe(char answer, std::chrono::milliseconds delay,
+                             std::chrono::milliseconds give_up) {
+    if (!await_probe(give_up))
+        return false;
+    std::this_thread::sleep_for(delay);
+    send(Bytes(1, answer));
+    return true;
 }
 
 bool PtySensor::opened_by_program() const {

@@ -22,8 +22,12 @@ class PtySensor {
 
     // What the sensor sends.
     void send(const Bytes &bytes);
+    // As much of `bytes` as the line takes at once, without waiting; how much that was.
+    std::size_t send_some(const Bytes &bytes);
     // Everything the program has sent so far, waiting up to `wait` for the first byte.
     Bytes received(std::chrono::milliseconds wait = std::chrono::milliseconds{200});
+    // True once the program's probe has come; false when it has not come within `give_up`.
+    bool await_probe(std::chrono::milliseconds give_up = std::chrono::seconds{3});
     // Answers the program's probe with `answer`, `delay` after it came; false when no probe has
     // come within `give_up`.
     bool answer_probe(char answer, std::chrono::milliseconds delay = std::chrono::milliseconds{0},

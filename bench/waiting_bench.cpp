@@ -1,0 +1,58 @@
+// CPU used in every state in which the program waits: for the start of a network list, with
+// several answer polls at once, and after the sensor was unplugged mid-poll. (Waiting for the
+// sensor and one poll are in discovery_bench and connect_bench.)
+#include "device_link/discovery.h"
+#include "pty_sensor.h"
+#include "report.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/main_window.h"
+#include "setup_window/network_scan.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+double cpu_share_during(const std::function<void()> &wait) {
+    double cpu_start = cpu_seconds();
+    auto start = std::chrono::steady_clock::now();
+    wait();
+    return (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
+}
+
+void open_result_dialog(PtySensor &sensor) {
+    ssid = "Home";
+    pwd = "secret";
+    wifi_connect();
+    sensor.received();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "tty.quenlor");
+    std::thread t = answer_probe_later(sensor, '\x09');
+    start_configurator(dir.path().toStdString());
+    t.join();
+
+    double stx = cpu_share_during(scanForWifiNetworks);
+    report("CPU while Scan waits for a list that never starts", stx, 1.0, "%", 1.0);
+    sensor.received();
+
+    for (int chain = 0; chain < 5; ++chain)
+        open_result_dialog(sensor);
+    double chains = cpu_share_during([] { QTest::qWait(kWaitMs); });
+    report("CPU of five polling chains with no answer", chains, 1.0, "%", 1.0);
+
+    sensor.unplug();
+    double unplugged = cpu_share_during([] { QTest::qWait(kWaitMs); });
+    report("CPU after the sensor was unplugged while polling", unplugged, 1.0, "%", 1.0);
+    delete root;
+    return 0;
+}
