@@ -1,7 +1,7 @@
 // The result dialog: the time from the sensor writing ACK to the success text, and the CPU one
 // polling chain uses while no answer comes.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
-#include "pty_sensor.h"
 #include "report.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
@@ -41,9 +41,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PtySensor sensor(dir, "tty.quenlor");
-    std::thread t = answer_probe_later(sensor, '\x09');
-    start_configurator(dir.path().toStdString());
-    t.join();
+    if (!start_with_sensor(sensor, dir))
+        return 1;
 
     std::vector<double> latencies;
     std::mt19937 random(7);

@@ -1,8 +1,8 @@
 // The network list: a block of 1,000 names from the request to the filled list, against the time
 // the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
-#include "pty_sensor.h"
 #include "report.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
@@ -42,9 +42,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PtySensor sensor(dir, "tty.quenlor");
-    std::thread t = answer_probe_later(sensor, '\x09');
-    start_configurator(dir.path().toStdString());
-    t.join();
+    if (!start_with_sensor(sensor, dir))
+        return 1;
     const Bytes block = block_of_names();
 
     // The sensor answers each request at once, on its own thread.

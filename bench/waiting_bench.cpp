@@ -1,8 +1,8 @@
 // CPU used in every state in which the program waits: for the start of a network list, with
 // several answer polls at once, and after the sensor was unplugged mid-poll. (Waiting for the
 // sensor and one poll are in discovery_bench and connect_bench.)
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
-#include "pty_sensor.h"
 #include "report.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
@@ -37,9 +37,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PtySensor sensor(dir, "tty.quenlor");
-    std::thread t = answer_probe_later(sensor, '\x09');
-    start_configurator(dir.path().toStdString());
-    t.join();
+    if (!start_with_sensor(sensor, dir))
+        return 1;
 
     double stx = cpu_share_during(scanForWifiNetworks);
     report("CPU while Scan waits for a list that never starts", stx, 1.0, "%", 1.0);

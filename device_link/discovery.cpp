@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kProbe = 0x08;       // BS
+constexpr char kProbe = 0x08;         // BS
 constexpr std::uint8_t kFound = 0x09; // HT: the sensor is on this port
 constexpr int kWindowsPortCount = 256;
 

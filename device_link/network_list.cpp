@@ -50,8 +50,8 @@ std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
     port.write(Bytes(1, kListRequest));
     if (!wait_for_list_start(port, start_bound))
         return std::nullopt;
-    Bytes block = port.read_until(kEtx, kMaxBlockSize,
-                                  std::chrono::steady_clock::now() + block_bound);
+    Bytes block =
+        port.read_until(kEtx, kMaxBlockSize, std::chrono::steady_clock::now() + block_bound);
     keep_first_names(block);
     return split_network_block(block);
 }

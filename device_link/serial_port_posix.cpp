@@ -20,13 +20,20 @@ constexpr std::size_t kReadChunk = 4096;
 
 speed_t speed_constant(unsigned bits_per_second) {
     switch (bits_per_second) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: throw SerialError(SerialError::Kind::interface, 0, "unsupported speed");
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    default:
+        throw SerialError(SerialError::Kind::interface, 0, "unsupported speed");
     }
 }
 

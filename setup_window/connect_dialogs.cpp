@@ -54,8 +54,8 @@ void open_password_popup() {
     if (!network_name)
         return;
     QWidget *popup = make_dialog(kPasswordTitle);
-    auto *name = placed(new QLabel(QString::fromStdString(name_as_text(*network_name)), popup), 10,
-                        10);
+    auto *name =
+        placed(new QLabel(QString::fromStdString(name_as_text(*network_name)), popup), 10, 10);
     name->setFont(font_label);
     name->adjustSize();
 
@@ -73,10 +73,9 @@ void open_password_popup() {
 
     auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
     ok->setAutoDefault(false);
-    QObject::connect(ok, &QPushButton::clicked, popup,
-                     [password_txt, popup, name = *network_name] {
-                         popup_close(password_txt, popup, name);
-                     });
+    QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
+        popup_close(password_txt, popup, name);
+    });
 
     popup->show();
     password_txt->setFocus();

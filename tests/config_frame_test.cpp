@@ -21,15 +21,25 @@ class ConfigFrameTest : public QObject {
                                       << QByteArray("\x01net\x04pw\x04\x03");
         QTest::newRow("password outside ASCII")
             << QByteArray("net") << QString("pässwörd€") << QString("5 min")
-            << QByteArray("\x01net\x04p\xC3\xA4ssw\xC3\xB6rd\xE2\x82\xAC\x04" "5 min\x03");
+            << QByteArray("\x01net\x04p\xC3\xA4ssw\xC3\xB6rd\xE2\x82\xAC\x04"
+                          "5 min\x03");
         QTest::newRow("typed period") << QByteArray("net") << QString("pw") << QString("7 hours")
-                                      << QByteArray("\x01net\x04pw\x04" "7 hours\x03");
+                                      << QByteArray("\x01net\x04pw\x04"
+                                                    "7 hours\x03");
         QTest::newRow("name with EOT and bytes that are not UTF-8")
             << QByteArray("a\x04\xE9\xFF\0z", 6) << QString("pw") << QString("1 min")
-            << QByteArray("\x01" "a\x04\xE9\xFF\0z\x04pw\x04" "1 min\x03", 17);
-        QTest::newRow("password holding the separators")
-            << QByteArray("net") << QString("a\x04" "b\x03") << QString("1 min")
-            << QByteArray("\x01net\x04" "a\x04" "b\x03\x04" "1 min\x03");
+            << QByteArray("\x01"
+                          "a\x04\xE9\xFF\0z\x04pw\x04"
+                          "1 min\x03",
+                          17);
+        QTest::newRow("password holding the separators") << QByteArray("net")
+                                                         << QString("a\x04"
+                                                                    "b\x03")
+                                                         << QString("1 min")
+                                                         << QByteArray("\x01net\x04"
+                                                                       "a\x04"
+                                                                       "b\x03\x04"
+                                                                       "1 min\x03");
     }
     void frames() {
         QFETCH(QByteArray, ssid);

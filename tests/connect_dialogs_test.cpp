@@ -1,7 +1,7 @@
 // The Connect flow offscreen: the password dialog, the frame it sends to a pseudo-terminal
 // sensor, and the "INFO" dialog that waits for the sensor's answer.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
-#include "pty_sensor.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
 
@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Bytes kUntouchedFrame = "\x01Home\x04" "enter wifi password\x04" "1 min\x03";
+const Bytes kUntouchedFrame = "\x01Home\x04"
+                              "enter wifi password\x04"
+                              "1 min\x03";
 
 QList<QWidget *> open_windows(const QString &title) {
     QList<QWidget *> found;
@@ -63,10 +65,7 @@ class ConnectDialogsTest : public QObject {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        std::thread t = answer_probe_later(*sensor, '\x09');
-        start_configurator(dir->path().toStdString());
-        t.join();
-        QVERIFY(s.is_open());
+        QVERIFY(start_with_sensor(*sensor, *dir));
         listbox->addItem("Home");
         listbox->item(0)->setData(kNameBytesRole, QByteArray("Home"));
         listbox->addItem("Caf\\xE9");
@@ -74,12 +73,7 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(root));
     }
     void cleanup() {
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
+        close_configurator();
         sensor.reset();
     }
 
@@ -134,7 +128,9 @@ class ConnectDialogsTest : public QObject {
         timerCombo->setCurrentText("15 min");
         btnConnect->click();
         confirm("pässwörd");
-        QCOMPARE(sensor->received(), Bytes("\x01" "Caf\xE9\x04p\xC3\xA4ssw\xC3\xB6rd\x04" "15 min\x03"));
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04p\xC3\xA4ssw\xC3\xB6rd\x04"
+                                           "15 min\x03"));
     }
 
     void theResultDialogWaitsThenShowsTheAnswer_data() {
@@ -217,7 +213,10 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(cafe->findChild<QLabel *>()->text(), QString("Caf\\xE9"));
 
         ok_button(cafe)->click();
-        QCOMPARE(sensor->received(), Bytes("\x01" "Caf\xE9\x04" "enter wifi password\x04" "1 min\x03"));
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04"
+                                           "enter wifi password\x04"
+                                           "1 min\x03"));
         listbox->clearSelection();
         ok_button(home)->click();
         QCOMPARE(sensor->received(), kUntouchedFrame);

@@ -1,5 +1,6 @@
 // The configurator's own window and code against the sensor simulator running as a separate
 // program: the set-up as a user goes through it, offscreen, with short scan and join delays.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
@@ -90,12 +91,7 @@ class EndToEndTest : public QObject {
     void init() { dir = std::make_unique<QTemporaryDir>(); }
 
     void cleanup() {
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
+        close_configurator();
         sim.reset();
     }
 

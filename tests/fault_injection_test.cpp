@@ -1,9 +1,9 @@
 // Faults a sensor on a serial port really shows: it goes away at any stage, floods the line,
 // sends a huge list or a list that never ends, or its port is already taken. Each case ends with
 // the program alive and responsive, no descriptor leaked, memory bounded and no busy loop.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
-#include "pty_sensor.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
@@ -70,12 +70,7 @@ class FaultInjectionTest : public QObject {
 
     std::string dev() const { return dir->path().toStdString(); }
 
-    void start_found() {
-        std::thread t = answer_probe_later(*sensor, '\x09');
-        start_configurator(dev());
-        t.join();
-        QVERIFY(s.is_open());
-    }
+    void start_found() { QVERIFY(start_with_sensor(*sensor, *dir)); }
 
     void add_row(const QByteArray &name) {
         listbox->addItem(QString::fromLatin1(name));
@@ -98,12 +93,7 @@ class FaultInjectionTest : public QObject {
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
     }
     void cleanup() {
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
+        close_configurator();
         sensor.reset();
     }
 
@@ -158,7 +148,9 @@ class FaultInjectionTest : public QObject {
         if (stage == Stage::resultPoll) {
             btnConnect->click();
             visible_window(kPasswordTitle)->findChild<QPushButton *>()->click();
-            QCOMPARE(sensor->received(), Bytes("\x01Home\x04" "enter wifi password\x04" "1 min\x03"));
+            QCOMPARE(sensor->received(), Bytes("\x01Home\x04"
+                                               "enter wifi password\x04"
+                                               "1 min\x03"));
             sensor->unplug();
             QTest::qWait(200);
             QCOMPARE(txtvarInfo.text, kConnectingText);
@@ -171,12 +163,7 @@ class FaultInjectionTest : public QObject {
             QCOMPARE(listbox->count(), 1);
             QVERIFY(responsive());
         }
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
+        close_configurator();
         // The sensor's own side went with the unplugging; nothing of the program's is left.
         QCOMPARE(open_descriptor_count(), descriptors - 1);
     }
@@ -272,8 +259,8 @@ class FaultInjectionTest : public QObject {
 
     void noDescriptorLeaksOver100Passes() {
         PtySensor silent(*dir, "tty.silent");
-        QVERIFY(symlink("/nonexistent", (dir->path() + "/tty.dangling").toLocal8Bit().constData()) ==
-                0);
+        QVERIFY(symlink("/nonexistent",
+                        (dir->path() + "/tty.dangling").toLocal8Bit().constData()) == 0);
         QVERIFY(QFile(dir->filePath("cu.file")).open(QIODevice::WriteOnly));
         QVERIFY(QDir().mkdir(dir->filePath("tty.directory")));
         sensor.reset();

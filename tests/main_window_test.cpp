@@ -1,6 +1,6 @@
 // Start-up and the main window, offscreen, with the sensor played on pseudo-terminals.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
-#include "pty_sensor.h"
 #include "setup_window/main_window.h"
 
 #include <QApplication>
@@ -26,8 +26,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(status(), QString("Device Found!"));
         QCOMPARE(status_colour(), QColor("#0096cf"));
         const std::vector<std::tuple<QWidget *, int, int>> placed = {
-            {labelInfo, 10, 10},   {labelComboTitle, 10, 55}, {timerCombo, 10, 80},
-            {labelScanWifi, 10, 120}, {listbox, 10, 150},     {btnScan, 290, 150},
+            {labelInfo, 10, 10},      {labelComboTitle, 10, 55}, {timerCombo, 10, 80},
+            {labelScanWifi, 10, 120}, {listbox, 10, 150},        {btnScan, 290, 150},
             {btnConnect, 290, 190}};
         for (const auto &[widget, x, y] : placed) {
             QVERIFY(widget != nullptr);
@@ -44,14 +44,7 @@ class MainWindowTest : public QObject {
 
   private slots:
     void init() { dir = std::make_unique<QTemporaryDir>(); }
-    void cleanup() {
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
-    }
+    void cleanup() { close_configurator(); }
 
     void theWindowBeforeTheSensorIsFound() {
         start_configurator(dev());
@@ -59,8 +52,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(root->size(), QSize(700, 400));
         QCOMPARE(labelInfo->pos(), QPoint(10, 10));
         QCOMPARE(status_colour(), QColor("#000000"));
-        for (QWidget *hidden : std::initializer_list<QWidget *>{
-                 labelComboTitle, timerCombo, labelScanWifi, listbox, btnConnect})
+        for (QWidget *hidden : std::initializer_list<QWidget *>{labelComboTitle, timerCombo,
+                                                                labelScanWifi, listbox, btnConnect})
             QVERIFY(!hidden->isVisible());
         QVERIFY(btnScan == nullptr);
         QCOMPARE(labelInfo->font().family(), QString("Carlito"));
@@ -160,9 +153,7 @@ class MainWindowTest : public QObject {
 
     void connectIsEnabledByASelectionAndNeverDisabled() {
         PtySensor sensor(*dir, "tty.quenlor");
-        std::thread t = answer_probe_later(sensor, '\x09');
-        start_configurator(dev());
-        t.join();
+        QVERIFY(start_with_sensor(sensor, *dir));
         listbox->addItems({"a", "b"});
         QVERIFY(!btnConnect->isEnabled());
         listbox->clearSelection();
@@ -177,9 +168,7 @@ class MainWindowTest : public QObject {
 
     void aSelectedRowIsWhiteOnBlueWithoutAFocusMark() {
         PtySensor sensor(*dir, "tty.quenlor");
-        std::thread t = answer_probe_later(sensor, '\x09');
-        start_configurator(dev());
-        t.join();
+        QVERIFY(start_with_sensor(sensor, *dir));
         listbox->addItems({"first", "second"});
         listbox->setCurrentRow(0);
         QVERIFY(QTest::qWaitForWindowExposed(root));

@@ -29,10 +29,10 @@ class NetworkListTest : public QObject {
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QList<QByteArray>>("pieces");
         QTest::newRow("no networks") << QByteArray("\x03") << QList<QByteArray>{"\x03"};
-        QTest::newRow("empty name between two") << QByteArray("a\n\nb\n\x03")
-                                                << QList<QByteArray>{"a", "", "b", "\x03"};
-        QTest::newRow("ETX straight after a name") << QByteArray("a\nb\x03")
-                                                   << QList<QByteArray>{"a", "b\x03"};
+        QTest::newRow("empty name between two")
+            << QByteArray("a\n\nb\n\x03") << QList<QByteArray>{"a", "", "b", "\x03"};
+        QTest::newRow("ETX straight after a name")
+            << QByteArray("a\nb\x03") << QList<QByteArray>{"a", "b\x03"};
         QTest::newRow("no ETX, ends with LF") << QByteArray("a\n") << QList<QByteArray>{"a", ""};
         QTest::newRow("nothing at all") << QByteArray() << QList<QByteArray>{""};
         QTest::newRow("CR stays part of the name")
@@ -51,10 +51,10 @@ class NetworkListTest : public QObject {
         QTest::addColumn<QByteArray>("sensorSends");
         QTest::addColumn<QList<QByteArray>>("pieces");
         QTest::newRow("empty list") << QByteArray("\x02\x03") << QList<QByteArray>{"\x03"};
-        QTest::newRow("three rows") << QByteArray("\x02\x61\n\n\x62\n\x03")
-                                    << QList<QByteArray>{"a", "", "b", "\x03"};
-        QTest::newRow("noise before STX") << QByteArray("\x09\x15zz\x03\n\x02home\n\x03")
-                                          << QList<QByteArray>{"home", "\x03"};
+        QTest::newRow("three rows")
+            << QByteArray("\x02\x61\n\n\x62\n\x03") << QList<QByteArray>{"a", "", "b", "\x03"};
+        QTest::newRow("noise before STX")
+            << QByteArray("\x09\x15zz\x03\n\x02home\n\x03") << QList<QByteArray>{"home", "\x03"};
     }
     void theExchange() {
         QFETCH(QByteArray, sensorSends);

@@ -1,6 +1,6 @@
 // The Scan button offscreen: the list it fills from a pseudo-terminal sensor.
+#include "configurator_fixture.h"
 #include "device_link/discovery.h"
-#include "pty_sensor.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
 
@@ -57,18 +57,10 @@ class NetworkScanTest : public QObject {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        std::thread t = answer_probe_later(*sensor, '\x09');
-        start_configurator(dir->path().toStdString());
-        t.join();
-        QVERIFY(s.is_open());
+        QVERIFY(start_with_sensor(*sensor, *dir));
     }
     void cleanup() {
-        delete root;
-        root = nullptr;
-        try {
-            s.close();
-        } catch (const SerialError &) {
-        }
+        close_configurator();
         sensor.reset();
     }
 
@@ -82,8 +74,10 @@ class NetworkScanTest : public QObject {
             << QByteArray("\x15\x06\x03\n\x02home\n\x03") << QList<QByteArray>{"home"};
         QTest::newRow("ETX straight after a name")
             << QByteArray("\x02one\ntwo\x03") << QList<QByteArray>{"one", "two\x03"};
-        QTest::newRow("no ETX") << QByteArray("\x02one\ntwo\n") << QList<QByteArray>{"one", "two", ""};
-        QTest::newRow("CR before LF") << QByteArray("\x02home\r\n\x03") << QList<QByteArray>{"home\r"};
+        QTest::newRow("no ETX") << QByteArray("\x02one\ntwo\n")
+                                << QList<QByteArray>{"one", "two", ""};
+        QTest::newRow("CR before LF")
+            << QByteArray("\x02home\r\n\x03") << QList<QByteArray>{"home\r"};
     }
     void rowsHoldTheSensorsBytes() {
         QFETCH(QByteArray, block);
@@ -102,7 +96,8 @@ class NetworkScanTest : public QObject {
     }
 
     void rowsAreDrawnAsText() {
-        scan_with("\x02" "Caf\xC3\xA9\nCaf\xE9\n\x03");
+        scan_with("\x02"
+                  "Caf\xC3\xA9\nCaf\xE9\n\x03");
         QCOMPARE(row_texts(), (QStringList{"Café", "Caf\\xE9"}));
     }
 
@@ -110,7 +105,8 @@ class NetworkScanTest : public QObject {
         scan_with("\x02one\ntwo\nthree\n\x03");
         listbox->setCurrentRow(1);
         QVERIFY(btnConnect->isEnabled());
-        scan_with("\x02" "four\n\x03");
+        scan_with("\x02"
+                  "four\n\x03");
         QCOMPARE(row_bytes(), QList<QByteArray>{"four"});
         QVERIFY(listbox->selectedItems().isEmpty());
         QVERIFY(btnConnect->isEnabled());

@@ -124,7 +124,6 @@ int open_descriptor_count() {
 
 std::thread answer_probe_later(PtySensor &sensor, char answer, std::chrono::milliseconds delay,
                                std::chrono::milliseconds give_up) {
-    return std::thread([&sensor, answer, delay, give_up] {
-        sensor.answer_probe(answer, delay, give_up);
-    });
+    return std::thread(
+        [&sensor, answer, delay, give_up] { sensor.answer_probe(answer, delay, give_up); });
 }

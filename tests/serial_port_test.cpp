@@ -94,11 +94,11 @@ class SerialPortTest : public QObject {
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QByteArray>("left");
-        QTest::newRow("stops at the end byte") << QByteArray("ab\x03rest") << QByteArray("ab\x03")
-                                               << QByteArray("rest");
+        QTest::newRow("stops at the end byte")
+            << QByteArray("ab\x03rest") << QByteArray("ab\x03") << QByteArray("rest");
         QTest::newRow("end byte alone") << QByteArray("\x03") << QByteArray("\x03") << QByteArray();
-        QTest::newRow("no end byte: what arrived") << QByteArray("abc") << QByteArray("abc")
-                                                   << QByteArray();
+        QTest::newRow("no end byte: what arrived")
+            << QByteArray("abc") << QByteArray("abc") << QByteArray();
     }
     void readUntil() {
         QFETCH(QByteArray, sent);

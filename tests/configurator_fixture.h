@@ -1,0 +1,29 @@
+// What the window tests share: the configurator started with a sensor played by the test, and
+// the teardown that leaves the next test a fresh window and a closed link.
+#pragma once
+
+#include "device_link/discovery.h"
+#include "pty_sensor.h"
+#include "setup_window/main_window.h"
+
+#include <QTemporaryDir>
+#include <thread>
+
+// Starts the configurator on `dir`, where `sensor` answers the first probe; true once found.
+inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
+    std::thread t = answer_probe_later(sensor, '\x09');
+    start_configurator(dir.path().toStdString());
+    t.join();
+    return s.is_open();
+}
+
+// Closes the main window, its dialogs with it, and the link.
+inline void close_configurator() {
+    delete root;
+    root = nullptr;
+    try {
+        s.close();
+    } catch (const SerialError &) {
+        // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
+    }
+}
