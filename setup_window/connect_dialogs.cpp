@@ -54,14 +54,14 @@ void open_password_popup() {
     if (!network_name)
         return;
     QWidget *popup = make_dialog(kPasswordTitle);
-    auto *name =
-        placed(new QLabel(QString::fromStdString(name_as_text(*network_name)), popup), 10, 10);
+    auto *name = new QLabel(QString::fromStdString(name_as_text(*network_name)), popup);
     name->setFont(font_label);
-    name->adjustSize();
+    placed(name, 10, 10);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
     password_txt->setEchoMode(QLineEdit::Password);
     QFontMetrics metrics(password_txt->font());
+    // The characters, plus the entry's own frame and margins.
     password_txt->setFixedWidth(kEntryWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) +
                                 12);
     placed(password_txt, 10, 40);
