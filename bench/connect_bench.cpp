@@ -65,10 +65,7 @@ int main(int argc, char *argv[]) {
     report("ACK written to success text (median)", latencies[kRounds / 2], 2.0, "ms", 1.0);
 
     send_frame(sensor);
-    double cpu_start = cpu_seconds();
-    auto start = std::chrono::steady_clock::now();
-    QTest::qWait(5000);
-    double share = (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
+    double share = cpu_share_of_event_loop();
     report("CPU of one polling chain with no answer", share, 1.0, "%", 1.0);
     delete root;
     return 0;

@@ -68,10 +68,7 @@ void cpu_while_waiting() {
     QTemporaryDir dir;
     PtySensor silent(dir, "tty.silent");
     start_configurator(dir.path().toStdString());
-    double cpu_start = cpu_seconds();
-    auto start = std::chrono::steady_clock::now();
-    QTest::qWait(5000);
-    double share = (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
+    double share = cpu_share_of_event_loop();
     report("CPU while waiting for a sensor (one silent port)", share, 1.0, "%", 1.0);
     delete root;
     root = nullptr;

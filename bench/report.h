@@ -1,9 +1,11 @@
 // How every benchmark prints a figure: the measured value, its floor, their ratio and the target.
 #pragma once
 
+#include <QTest>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 
 inline void report(const char *what, double value, double floor, const char *unit, double target) {
@@ -23,4 +25,17 @@ inline double cpu_seconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec / 1e6;
+}
+
+// Share of one core, in percent, that this process used while `wait` ran.
+inline double cpu_share_during(const std::function<void()> &wait) {
+    double cpu_start = cpu_seconds();
+    auto start = std::chrono::steady_clock::now();
+    wait();
+    return (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
+}
+
+// Share of one core, in percent, that the event loop used over five seconds of waiting.
+inline double cpu_share_of_event_loop() {
+    return cpu_share_during([] { QTest::qWait(5000); });
 }

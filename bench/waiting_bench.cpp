@@ -11,18 +11,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 
 namespace {
-
-constexpr int kWaitMs = 5000;
-
-double cpu_share_during(const std::function<void()> &wait) {
-    double cpu_start = cpu_seconds();
-    auto start = std::chrono::steady_clock::now();
-    wait();
-    return (cpu_seconds() - cpu_start) / seconds_since(start) * 100;
-}
 
 void open_result_dialog(PtySensor &sensor) {
     ssid = "Home";
@@ -46,11 +36,11 @@ int main(int argc, char *argv[]) {
 
     for (int chain = 0; chain < 5; ++chain)
         open_result_dialog(sensor);
-    double chains = cpu_share_during([] { QTest::qWait(kWaitMs); });
+    double chains = cpu_share_of_event_loop();
     report("CPU of five polling chains with no answer", chains, 1.0, "%", 1.0);
 
     sensor.unplug();
-    double unplugged = cpu_share_during([] { QTest::qWait(kWaitMs); });
+    double unplugged = cpu_share_of_event_loop();
     report("CPU after the sensor was unplugged while polling", unplugged, 1.0, "%", 1.0);
     delete root;
     return 0;

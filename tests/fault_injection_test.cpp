@@ -72,6 +72,19 @@ class FaultInjectionTest : public QObject {
 
     void start_found() { QVERIFY(start_with_sensor(*sensor, *dir)); }
 
+    // Answers the next list request with STX and then `chunk` over and over, never ETX, until
+    // `streaming` is cleared.
+    std::thread stream_list(const Bytes &chunk, std::atomic<bool> &streaming) {
+        return std::thread([this, chunk, &streaming] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            sensor->send("\x02");
+            while (streaming)
+                if (sensor->send_some(chunk) == 0)
+                    std::this_thread::sleep_for(1ms);
+        });
+    }
+
     void add_row(const QByteArray &name) {
         listbox->addItem(QString::fromLatin1(name));
         listbox->item(listbox->count() - 1)->setData(kNameBytesRole, name);
@@ -214,15 +227,7 @@ class FaultInjectionTest : public QObject {
     void aListThatNeverEndsIsCutAtItsBound() {
         start_found();
         std::atomic<bool> streaming{true};
-        std::thread stream([this, &streaming] {
-            if (sensor->received(2s) != "\x06")
-                return;
-            sensor->send("\x02");
-            const Bytes names(4096, 'n');
-            while (streaming)
-                if (sensor->send_some(names + "\n") == 0)
-                    std::this_thread::sleep_for(1ms);
-        });
+        std::thread stream = stream_list(Bytes(4096, 'n') + "\n", streaming);
         auto list = request_network_list(s);
         streaming = false;
         sensor->received();
@@ -237,15 +242,7 @@ class FaultInjectionTest : public QObject {
     void aStreamOfEmptyNamesKeepsMemoryBounded() {
         start_found();
         std::atomic<bool> streaming{true};
-        std::thread stream([this, &streaming] {
-            if (sensor->received(2s) != "\x06")
-                return;
-            sensor->send("\x02");
-            const Bytes empty_names(4096, '\n');
-            while (streaming)
-                if (sensor->send_some(empty_names) == 0)
-                    std::this_thread::sleep_for(1ms);
-        });
+        std::thread stream = stream_list(Bytes(4096, '\n'), streaming);
         btnScan->click();
         streaming = false;
         sensor->received();
