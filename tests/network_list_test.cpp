@@ -17,13 +17,6 @@ class NetworkListTest : public QObject {
 
     QTemporaryDir dir;
 
-    static void open_link(SerialPort &port, const PtySensor &sensor) {
-        port.open(sensor.link_path());
-        port.set_speed(kLinkSpeed);
-        port.set_write_timeout(kWriteTimeout);
-        port.set_read_timeout(kReadTimeout);
-    }
-
   private slots:
     void splitting_data() {
         QTest::addColumn<QByteArray>("block");
@@ -61,7 +54,7 @@ class NetworkListTest : public QObject {
         QFETCH(QList<QByteArray>, pieces);
         PtySensor sensor(dir, "tty.list");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             if (sensor.received(2s) == "\x06")
                 sensor.send(sensorSends.toStdString());
@@ -78,7 +71,7 @@ class NetworkListTest : public QObject {
     void emptyReadsBeforeSTXAreWaitedThrough() {
         PtySensor sensor(dir, "tty.slow");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             sensor.received(2s);
             std::this_thread::sleep_for(350ms);
@@ -97,7 +90,7 @@ class NetworkListTest : public QObject {
                 name.push_back(static_cast<char>(b));
         PtySensor sensor(dir, "tty.bytes");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             sensor.received(2s);
             sensor.send("\x02" + name + "\n\x03");
@@ -111,7 +104,7 @@ class NetworkListTest : public QObject {
     void aBlockWithoutETXEndsWithWhatArrived() {
         PtySensor sensor(dir, "tty.noetx");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             sensor.received(2s);
             sensor.send("\x02one\ntwo");
@@ -127,7 +120,7 @@ class NetworkListTest : public QObject {
     void aBlockThatNeverEndsIsCutAtItsTimeBound() {
         PtySensor sensor(dir, "tty.dribble");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::atomic<bool> dribbling{true};
         std::thread t([&] {
             sensor.received(2s);
@@ -151,7 +144,7 @@ class NetworkListTest : public QObject {
     void aListPastItsNameBoundKeepsTheFirstNames() {
         PtySensor sensor(dir, "tty.many");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             sensor.received(2s);
             Bytes block = "\x02";
@@ -176,7 +169,7 @@ class NetworkListTest : public QObject {
         QFETCH(QByteArray, noise);
         PtySensor sensor(dir, "tty.nostx");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         sensor.send(noise.toStdString());
         auto start = std::chrono::steady_clock::now();
         auto list = request_network_list(port, 400ms);
@@ -190,7 +183,7 @@ class NetworkListTest : public QObject {
     void aDeviceErrorIsThrown() {
         PtySensor sensor(dir, "tty.unplugged");
         SerialPort port;
-        open_link(port, sensor);
+        open_link(port, sensor.link_path());
         std::thread t([&] {
             sensor.received(2s);
             sensor.send("\x02half");

@@ -1,5 +1,7 @@
 #include "pty_sensor.h"
 
+#include "device_link/discovery.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -110,6 +112,13 @@ void PtySensor::unplug() {
         return;
     ::close(master_);
     master_ = -1;
+}
+
+void open_link(SerialPort &port, const std::string &path) {
+    port.open(path);
+    port.set_speed(kLinkSpeed);
+    port.set_write_timeout(kWriteTimeout);
+    port.set_read_timeout(kReadTimeout);
 }
 
 int open_descriptor_count() {

@@ -43,6 +43,9 @@ class PtySensor {
     std::string link_path_;
 };
 
+// Opens `path` with the settings discovery gives every candidate port.
+void open_link(SerialPort &port, const std::string &path);
+
 // Descriptors open in this process.
 int open_descriptor_count();
 

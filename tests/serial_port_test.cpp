@@ -16,13 +16,6 @@ class SerialPortTest : public QObject {
 
     QTemporaryDir dir;
 
-    static void open_configured(SerialPort &port, const std::string &path) {
-        port.open(path);
-        port.set_speed(115200);
-        port.set_write_timeout(10ms);
-        port.set_read_timeout(100ms);
-    }
-
     static Bytes all_byte_values() {
         Bytes all;
         for (int b = 0; b < 256; ++b)
@@ -34,7 +27,7 @@ class SerialPortTest : public QObject {
     void everyByteValuePassesUnchangedBothWays() {
         PtySensor sensor(dir, "tty.all");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         const Bytes all = all_byte_values();
 
         port.write(all);
@@ -59,7 +52,7 @@ class SerialPortTest : public QObject {
     void readGivesNothingOnceTheTimeoutHasPassed() {
         PtySensor sensor(dir, "tty.quiet");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         auto start = std::chrono::steady_clock::now();
         QVERIFY(!port.read_byte().has_value());
         auto waited = std::chrono::steady_clock::now() - start;
@@ -70,7 +63,7 @@ class SerialPortTest : public QObject {
     void aByteAlreadyWaitingIsReadAtOnce() {
         PtySensor sensor(dir, "tty.ready");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         sensor.send("\x09");
         QTest::qWait(20);
         auto start = std::chrono::steady_clock::now();
@@ -85,7 +78,7 @@ class SerialPortTest : public QObject {
         sensor.send("\x09stale");
         QTest::qWait(20);
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         ::close(early);
         QVERIFY(!port.read_byte().has_value());
     }
@@ -106,7 +99,7 @@ class SerialPortTest : public QObject {
         QFETCH(QByteArray, left);
         PtySensor sensor(dir, "tty.until");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         sensor.send(sent.toStdString());
         QCOMPARE(QByteArray::fromStdString(port.read_until(0x03, 1000)), expected);
         QCOMPARE(QByteArray::fromStdString(port.read_until(0xFF, 1000)), left);
@@ -115,7 +108,7 @@ class SerialPortTest : public QObject {
     void readUntilStopsAtItsSizeBound() {
         PtySensor sensor(dir, "tty.bound");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         sensor.send("abcdef");
         QCOMPARE(port.read_until(0x03, 4), Bytes("abcd"));
         QCOMPARE(port.read_byte(), std::optional<std::uint8_t>('e'));
@@ -124,7 +117,7 @@ class SerialPortTest : public QObject {
     void aDeviceThatGoesAwayIsAnError() {
         PtySensor sensor(dir, "tty.gone");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         sensor.unplug();
         auto start = std::chrono::steady_clock::now();
         QVERIFY_THROWS_EXCEPTION(SerialError, port.read_byte());
@@ -135,7 +128,7 @@ class SerialPortTest : public QObject {
     void aWriteThatTimesOutSendsNothingLater() {
         PtySensor sensor(dir, "tty.full");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         const Bytes big(1 << 20, 'x');
         auto start = std::chrono::steady_clock::now();
         QVERIFY_THROWS_EXCEPTION(SerialError, port.write(big));
@@ -151,7 +144,7 @@ class SerialPortTest : public QObject {
     void aSecondOpenOfTheSamePortFails() {
         PtySensor sensor(dir, "tty.taken");
         SerialPort first, second;
-        open_configured(first, sensor.link_path());
+        open_link(first, sensor.link_path());
         try {
             second.open(sensor.link_path());
             QFAIL("the second open succeeded");
@@ -161,7 +154,7 @@ class SerialPortTest : public QObject {
         }
         QVERIFY(!second.is_open());
         first.close();
-        open_configured(second, sensor.link_path());
+        open_link(second, sensor.link_path());
         QVERIFY(second.is_open());
     }
 
@@ -188,7 +181,7 @@ class SerialPortTest : public QObject {
     void closeReleasesThePort() {
         PtySensor sensor(dir, "tty.close");
         SerialPort port;
-        open_configured(port, sensor.link_path());
+        open_link(port, sensor.link_path());
         QVERIFY(sensor.opened_by_program());
         port.close();
         QVERIFY(!sensor.opened_by_program());
