@@ -3,7 +3,7 @@
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

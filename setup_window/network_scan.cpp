@@ -3,7 +3,7 @@
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "setup_window/main_window.h"
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 
 #include <QByteArray>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // How network names are drawn as text.
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 // must never give the same text.
 #include "input_reader.h"
 #include "require.h"
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 #include "utf8_table.h"
 
 #include <cstddef>

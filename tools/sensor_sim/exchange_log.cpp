@@ -1,6 +1,6 @@
 #include "sensor_sim/exchange_log.h"
 
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "setup_window/name_text.h"
+#include "name_text/name_text.h"
 
 #include <cstdint>
 
