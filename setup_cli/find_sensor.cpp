@@ -4,6 +4,7 @@
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -16,19 +17,19 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPassInterval{500};
 
 // One look: true when the sensor answered. `problem` keeps why the named port last failed.
-bool look_once(const Request &request, std::string &problem) {
+bool look_once(const Request &request, std::optional<SerialError> &problem) {
     if (!request.port)
         return scan_serial_ports(kHostIsWindows,
                                  QFile::encodeName(request.device_dir).toStdString());
     try {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
-        problem = e.what();
+        problem = e;
         return false;
     }
 }
 
-std::string not_found_message(const Request &request, const std::string &problem) {
+std::string not_found_message(const Request &request, const std::optional<SerialError> &problem) {
     const std::string waited = seconds_text(request.find_timeout);
     if (!request.port)
         return "No sensor found within " + waited +
@@ -38,10 +39,12 @@ std::string not_found_message(const Request &request, const std::string &problem
                           waited +
                           ". Check that the sensor is plugged in there and that the "
                           "port's name is right, then run the command again.";
-    if (!problem.empty())
-        message += "\nThe port said: " + problem +
-                   ". If the permission was denied, ask for access to serial ports (on Linux, "
-                   "membership of the group that owns the port, often dialout).";
+    if (!problem)
+        return message;
+    message += "\nThe port said: " + std::string(problem->what()) + ".";
+    if (problem->kind() == SerialError::Kind::os && problem->code() == EACCES)
+        message += " Ask for access to the serial ports: on Linux, membership of the group that "
+                   "owns the port, most often dialout (then log in again).";
     return message;
 }
 
@@ -52,7 +55,7 @@ void find_sensor(const Request &request) {
               << (request.port ? " on " + request.port->toStdString() : std::string()) << "..."
               << std::endl;
     auto deadline = Clock::now() + request.find_timeout;
-    std::string problem;
+    std::optional<SerialError> problem;
     try {
         while (!look_once(request, problem)) {
             auto now = Clock::now();
