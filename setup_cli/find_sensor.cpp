@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -16,8 +17,9 @@ using Clock = std::chrono::steady_clock;
 // As the window does between two passes that found nothing.
 constexpr std::chrono::milliseconds kPassInterval{500};
 
-// One look: true when the sensor answered. `problem` keeps why the named port last failed.
+// One look: true when the sensor answered. `problem` says why the named port failed this time.
 bool look_once(const Request &request, std::optional<SerialError> &problem) {
+    problem.reset();
     if (!request.port)
         return scan_serial_ports(kHostIsWindows,
                                  QFile::encodeName(request.device_dir).toStdString());

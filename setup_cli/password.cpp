@@ -35,8 +35,8 @@ std::optional<Bytes> first_line(const std::function<int()> &next_byte, const std
         if (line.size() == kMaxLine)
             throw RunError(kUsage, "The first line of " + source + " is longer than " +
                                        std::to_string(kMaxLine) +
-                                       " bytes, far beyond any Wi-Fi password: is it the right " +
-                                       source + "?");
+                                       " bytes, far beyond any Wi-Fi password: check that it "
+                                       "holds the password.");
         line += static_cast<char>(byte);
     }
     return without_carriage_return(line);
