@@ -161,6 +161,8 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
         usage_error("The password is never taken from the command line, where other users can "
                     "read it: give it with --password-file FILE or on standard input.");
 
+    if (parser.isSet(o.port) && parser.isSet(o.device_dir))
+        usage_error("--port and --device-dir do not go together: --port names the port itself.");
     Request request;
     if (parser.isSet(o.port))
         request.port = parser.value(o.port);

@@ -443,6 +443,8 @@ class SetupCliTest : public QObject {
             << QStringList{"join", "Home", "--timeout", "soon"} << QByteArray("number of seconds");
         QTest::newRow("negative find time-out")
             << QStringList{"--find-timeout", "-1", "list"} << QByteArray("number of seconds");
+        QTest::newRow("a port and a directory to look in")
+            << QStringList{"--port", "/dev/ttyUSB0", "list"} << QByteArray("do not go together");
         QTest::newRow("option without its value")
             << QStringList{"list", "--port"} << QByteArray("port");
         QTest::newRow("name the system could not decode")
