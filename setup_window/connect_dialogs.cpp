@@ -102,7 +102,8 @@ void show_result(const QString &text) {
     for (const QPointer<QLabel> &label : txtvarInfo.labels) {
         if (label.isNull() || !label->isVisible())
             continue;
-        label->window()->findChild<QPushButton *>()->setAccessibleDescription(text);
+        if (auto *ok = label->window()->findChild<QPushButton *>())
+            ok->setAccessibleDescription(text);
         QAccessibleEvent alert(label.data(), QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }

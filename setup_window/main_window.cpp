@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
 #include <chrono>
@@ -102,7 +103,10 @@ void create_timer_combo() {
     timerCombo->addItems(kPeriods);
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
+    // Qt on Linux names a combo box by its value and reads its entry, which has the keyboard:
+    // both carry the name.
     timerCombo->setAccessibleName(kPeriodAccessibleName);
+    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName);
     timerCombo->hide();
 }
 

@@ -262,8 +262,7 @@ class MainWindowTest : public QObject {
     }
 
     // Each control has its name and is tied to its label. Qt on Linux names a combo box by its
-    // value and gives screen readers its label through a relation instead, so there the label is
-    // what names the selector.
+    // value and reads out its entry, which has the keyboard, so there the entry carries the name.
     void screenReadersHearWhatEachControlIs() {
         start_found_with_rows();
         QCOMPARE(QAccessible::queryAccessibleInterface(listbox)->text(QAccessible::Name),
@@ -271,9 +270,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(labelScanWifi->buddy(), listbox);
 
         QCOMPARE(timerCombo->accessibleName(), QString("Data update period"));
+        auto *access = QAccessible::queryAccessibleInterface(timerCombo);
+        QCOMPARE(access->focusChild()->text(QAccessible::Name), QString("Data update period"));
         QCOMPARE(labelComboTitle->buddy(), timerCombo);
         QStringList labels;
-        auto *access = QAccessible::queryAccessibleInterface(timerCombo);
         for (const auto &[other, relation] : access->relations(QAccessible::Label))
             labels << other->text(QAccessible::Name);
         QCOMPARE(labels, QStringList{"Select Data Update Period:"});
