@@ -45,17 +45,26 @@ std::vector<std::string> candidate_ports(bool windows, const std::string &device
     return ports;
 }
 
+int probe_serial_port(const std::string &port) {
+    try {
+        return probe(port) ? 1 : 0;
+    } catch (const SerialError &) {
+        try {
+            s.close();
+        } catch (const SerialError &) {
+            // Closing is tried once; the port is given up either way.
+        }
+        throw;
+    }
+}
+
 int scan_serial_ports(bool windows, const std::string &device_dir) {
     for (const auto &port : candidate_ports(windows, device_dir)) {
         try {
-            if (probe(port))
+            if (probe_serial_port(port))
                 return 1;
         } catch (const SerialError &) {
-            try {
-                s.close();
-            } catch (const SerialError &) {
-                // Closing is tried once; the port is given up either way.
-            }
+            // A candidate that fails counts as one without the sensor; the pass goes on.
         }
     }
     return 0;

@@ -27,6 +27,11 @@ extern SerialPort s;
 std::vector<std::string> candidate_ports(bool windows = kHostIsWindows,
                                          const std::string &device_dir = "/dev");
 
+// The steps a discovery pass takes with each candidate, on one port of any name: 1 when it
+// answered the probe (`s` is then open on it), 0 when it did not. Throws SerialError when the port
+// fails (it is then closed), so that a caller naming one port can say why.
+int probe_serial_port(const std::string &port);
+
 // One discovery pass: 1 when a candidate answered the probe (`s` is then open on it), 0 when
 // none did. A candidate that fails in any way counts as one without the sensor.
 int scan_serial_ports(bool windows = kHostIsWindows, const std::string &device_dir = "/dev");

@@ -160,6 +160,34 @@ class DiscoveryTest : public QObject {
         QVERIFY(!s.is_open());
     }
 
+    void oneNamedPortIsProbedWhateverItsName() {
+        PtySensor sensor(*dir, "my-sensor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        QCOMPARE(probe_serial_port(sensor.link_path()), 1);
+        t.join();
+        QVERIFY(s.is_open());
+        QVERIFY(sensor.opened_by_program());
+    }
+
+    void aNamedPortThatDoesNotAnswerIsClosed() {
+        PtySensor sensor(*dir, "my-sensor");
+        std::thread t = answer_probe_later(sensor, '\x08');
+        QCOMPARE(probe_serial_port(sensor.link_path()), 0);
+        t.join();
+        QVERIFY(!s.is_open());
+        QVERIFY(!sensor.opened_by_program());
+    }
+
+    void aNamedPortThatFailsSaysWhyAndIsClosed() {
+        PtySensor sensor(*dir, "my-sensor");
+        SerialPort other;
+        other.open(sensor.link_path());
+        QVERIFY_THROWS_EXCEPTION(SerialError, probe_serial_port(sensor.link_path()));
+        QVERIFY(!s.is_open());
+        QVERIFY_THROWS_EXCEPTION(SerialError, probe_serial_port(dev() + "/missing"));
+        QVERIFY(!s.is_open());
+    }
+
     void anUnlistableDirectoryIsAnErrorOfItsOwn() {
         QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
                                  scan_serial_ports(false, dev() + "/missing"));

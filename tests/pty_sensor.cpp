@@ -26,6 +26,9 @@ PtySensor::PtySensor(const QTemporaryDir &dir, const std::string &link_name) {
     tcsetattr(slave, TCSANOW, &tio);
     ::close(slave);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    // A program that the test starts must not hold the sensor's side, or unplugging would not
+    // hang up the line.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
     slave_path_ = name;
     link_path_ = dir.path().toStdString() + "/" + link_name;
     if (symlink(slave_path_.c_str(), link_path_.c_str()) != 0)

@@ -1,0 +1,204 @@
+#include "setup_cli/command_line.h"
+
+#include "setup_cli/exit_status.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const char *const kDescription =
+    "Sets up a Quenlor air-quality sensor on a serial port, from a shell or a script.\n"
+    "\n"
+    "Commands:\n"
+    "  list          Print the Wi-Fi networks the sensor sees, one per line, drawn\n"
+    "                as the set-up window draws them: bytes that are not text show\n"
+    "                as \\xHH and a backslash as \\\\.\n"
+    "  join NETWORK  Send the network, its password and the update period to the\n"
+    "                sensor, then wait until it has joined the network. NETWORK is\n"
+    "                the name as text, sent as UTF-8; for a name drawn with \\xHH,\n"
+    "                give its bytes with --hex (the \"hex\" of list --json).\n"
+    "\n"
+    "The sensor is looked for among the serial ports every half second until it\n"
+    "answers or --find-timeout has passed; --port looks at that one port only.\n"
+    "\n"
+    "The password is never taken from the command line, where other users can read\n"
+    "it. It is the first line of --password-file, else of standard input when that\n"
+    "is not a terminal, else it is asked for on the terminal without echo. The line\n"
+    "end (LF or CR LF) is not part of it; an empty line is an empty password.";
+
+const char *const kEpilog =
+    "\n"
+    "Exit status:\n"
+    "  0   the sensor joined the network, or the list was printed\n"
+    "  1   the sensor could not join the network (password, network out of reach)\n"
+    "  2   no sensor found\n"
+    "  3   the sensor did not answer in time\n"
+    "  4   the link to the sensor failed (unplugged)\n"
+    "  64  the command line or the password input was wrong\n"
+    "\n"
+    "Examples:\n"
+    "  quenlor-setup list\n"
+    "  printf '%s\\n' \"$PASSWORD\" | quenlor-setup join \"Café Wi-Fi\" --period \"15 min\"\n"
+    "  quenlor-setup --port /dev/ttyUSB0 join Office --password-file office.pw\n"
+    "\n"
+    "See quenlor-setup(1) for more.\n";
+
+const char *const kTryHelp = "\nRun quenlor-setup --help to see how it is used.";
+
+constexpr double kMaxSeconds = 86400;
+
+// Every option, so that each can be asked about once parsed.
+struct Options {
+    QCommandLineOption help{{"h", "help"}, "Show this help and end."};
+    QCommandLineOption version{{"v", "version"}, "Show the version and end."};
+    QCommandLineOption port{"port",
+                            "Use only this serial port: a path such as /dev/ttyUSB0, "
+                            "or COM7 on Windows; any name will do.",
+                            "PORT"};
+    QCommandLineOption find_timeout{
+        "find-timeout", "How long to keep looking for the sensor (default 10).", "SECONDS"};
+    QCommandLineOption device_dir{
+        "device-dir",
+        "Look for tty.* and cu.* entries in DIR instead of /dev: for the sensor simulator "
+        "and tests (not on Windows).",
+        "DIR"};
+    QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
+                                    "name as drawn) and \"hex\" (its exact bytes)."};
+    QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex, such as "
+                                  "436166e9; spaces between bytes are allowed."};
+    QCommandLineOption period{"period",
+                              "join: how often the sensor sends its data, as the window offers "
+                              "it: \"1 min\" (the default), \"5 min\", ... \"1440 min\".",
+                              "TEXT", "1 min"};
+    QCommandLineOption password_file{
+        "password-file", "join: read the password from the first line of FILE.", "FILE"};
+    QCommandLineOption timeout{
+        "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
+    // Not offered: there only to explain why a password on the command line is refused.
+    QCommandLineOption password{"password", "", "PASSWORD"};
+};
+
+[[noreturn]] void usage_error(const QString &message) {
+    throw RunError(kUsage, message.toStdString() + kTryHelp);
+}
+
+milliseconds seconds_of(const QCommandLineParser &parser, const QCommandLineOption &option,
+                        milliseconds fallback) {
+    if (!parser.isSet(option))
+        return fallback;
+    QString text = parser.value(option);
+    bool ok = false;
+    double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= kMaxSeconds))
+        usage_error(QStringLiteral("--%1 needs a number of seconds from 0 to %2, not \"%3\".")
+                        .arg(option.names().constFirst())
+                        .arg(kMaxSeconds)
+                        .arg(text));
+    return milliseconds{std::llround(seconds * 1000)};
+}
+
+Bytes bytes_of_hex(const QString &text) {
+    QString digits = text;
+    digits.remove(QChar(' '));
+    bool hex_only = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c.isDigit() || (c.toLower() >= QChar('a') && c.toLower() <= QChar('f'));
+    });
+    if (!hex_only || digits.size() % 2 != 0)
+        usage_error(QStringLiteral("With --hex, NETWORK is its bytes as pairs of hex digits, "
+                                   "such as 436166e9, not \"%1\".")
+                        .arg(text));
+    return QByteArray::fromHex(digits.toLatin1()).toStdString();
+}
+
+Bytes bytes_of_text(const QString &text) {
+    // The system could not turn the argument into text: sending its stand-in characters would
+    // name another network.
+    if (text.contains(QChar::ReplacementCharacter))
+        usage_error(QStringLiteral("The network name is not valid text. Give its bytes with "
+                                   "--hex, as list --json shows them."));
+    return text.toUtf8().toStdString();
+}
+
+// Options that belong to the other command are refused rather than silently ignored.
+void refuse_options_of_other_command(const QCommandLineParser &parser,
+                                     const QList<const QCommandLineOption *> &options,
+                                     const char *command) {
+    for (const QCommandLineOption *option : options)
+        if (parser.isSet(*option))
+            usage_error(QStringLiteral("--%1 does not go with %2.")
+                            .arg(option->names().constFirst(), QLatin1String(command)));
+}
+
+} // namespace
+
+std::optional<Request> read_command_line(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    Options o;
+    o.password.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({o.help, o.version, o.port, o.find_timeout, o.device_dir, o.json, o.hex,
+                       o.period, o.password_file, o.timeout, o.password});
+    parser.addPositionalArgument("list | join NETWORK", "The command, as above.");
+
+    if (!parser.parse(arguments))
+        usage_error(parser.errorText());
+    if (parser.isSet(o.help)) {
+        std::cout << parser.helpText().toStdString() << kEpilog;
+        return std::nullopt;
+    }
+    if (parser.isSet(o.version)) {
+        std::cout << QCoreApplication::applicationName().toStdString() << " "
+                  << QCoreApplication::applicationVersion().toStdString() << "\n";
+        return std::nullopt;
+    }
+    if (parser.isSet(o.password))
+        usage_error("The password is never taken from the command line, where other users can "
+                    "read it: give it with --password-file FILE or on standard input.");
+
+    if (parser.isSet(o.port) && parser.isSet(o.device_dir))
+        usage_error("--port and --device-dir do not go together: --port names the port itself.");
+    Request request;
+    if (parser.isSet(o.port))
+        request.port = parser.value(o.port);
+    if (parser.isSet(o.device_dir))
+        request.device_dir = parser.value(o.device_dir);
+    request.find_timeout = seconds_of(parser, o.find_timeout, request.find_timeout);
+
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        usage_error("Say what to do: list, or join NETWORK.");
+    if (words[0] == QLatin1String("list")) {
+        if (words.size() > 1)
+            usage_error(QStringLiteral("list takes nothing more, not \"%1\".").arg(words[1]));
+        refuse_options_of_other_command(parser, {&o.hex, &o.period, &o.password_file, &o.timeout},
+                                        "list");
+        request.command = Command::list;
+        request.json = parser.isSet(o.json);
+        return request;
+    }
+    if (words[0] != QLatin1String("join"))
+        usage_error(
+            QStringLiteral("There is no command \"%1\": use list, or join NETWORK.").arg(words[0]));
+    if (words.size() != 2)
+        usage_error(words.size() < 2 ? QStringLiteral("join needs the network: join NETWORK.")
+                                     : QStringLiteral("join takes one network; put a name with "
+                                                      "spaces in quotes: join \"My Wi-Fi\"."));
+    refuse_options_of_other_command(parser, {&o.json}, "join");
+    request.command = Command::join;
+    request.network = parser.isSet(o.hex) ? bytes_of_hex(words[1]) : bytes_of_text(words[1]);
+    request.period = parser.value(o.period).toUtf8().toStdString();
+    if (parser.isSet(o.password_file))
+        request.password_file = parser.value(o.password_file);
+    request.answer_timeout = seconds_of(parser, o.timeout, request.answer_timeout);
+    return request;
+}
+
+std::string seconds_text(milliseconds time) {
+    return QString::number(static_cast<double>(time.count()) / 1000).toStdString() + " s";
+}

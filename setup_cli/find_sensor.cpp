@@ -1,0 +1,73 @@
+#include "setup_cli/find_sensor.h"
+
+#include "device_link/discovery.h"
+#include "setup_cli/exit_status.h"
+
+#include <QFile>
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// As the window does between two passes that found nothing.
+constexpr std::chrono::milliseconds kPassInterval{500};
+
+// One look: true when the sensor answered. `problem` says why the named port failed this time.
+bool look_once(const Request &request, std::optional<SerialError> &problem) {
+    problem.reset();
+    if (!request.port)
+        return scan_serial_ports(kHostIsWindows,
+                                 QFile::encodeName(request.device_dir).toStdString());
+    try {
+        return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
+    } catch (const SerialError &e) {
+        problem = e;
+        return false;
+    }
+}
+
+std::string not_found_message(const Request &request, const std::optional<SerialError> &problem) {
+    const std::string waited = seconds_text(request.find_timeout);
+    if (!request.port)
+        return "No sensor found within " + waited +
+               ". Check that the sensor is plugged in, then run the command again; or name its "
+               "port with --port, such as --port /dev/ttyUSB0 or --port COM7.";
+    std::string message = "No sensor answered on " + request.port->toStdString() + " within " +
+                          waited +
+                          ". Check that the sensor is plugged in there and that the "
+                          "port's name is right, then run the command again.";
+    if (!problem)
+        return message;
+    message += "\nThe port said: " + std::string(problem->what()) + ".";
+    if (problem->kind() == SerialError::Kind::os && problem->code() == EACCES)
+        message += " Ask for access to the serial ports: on Linux, membership of the group that "
+                   "owns the port, most often dialout (then log in again).";
+    return message;
+}
+
+} // namespace
+
+void find_sensor(const Request &request) {
+    std::cerr << "Looking for the sensor"
+              << (request.port ? " on " + request.port->toStdString() : std::string()) << "..."
+              << std::endl;
+    auto deadline = Clock::now() + request.find_timeout;
+    std::optional<SerialError> problem;
+    try {
+        while (!look_once(request, problem)) {
+            auto now = Clock::now();
+            if (now >= deadline)
+                throw RunError(kNoSensor, not_found_message(request, problem));
+            std::this_thread::sleep_for(std::min<Clock::duration>(kPassInterval, deadline - now));
+        }
+    } catch (const std::filesystem::filesystem_error &e) {
+        throw RunError(kNoSensor,
+                       std::string("Cannot look among the serial ports: ") + e.what() + ".");
+    }
+    std::cerr << "Found the sensor." << std::endl;
+}

@@ -1,0 +1,54 @@
+#include "setup_cli/join_network.h"
+
+#include "device_link/config_frame.h"
+#include "device_link/discovery.h"
+#include "name_text/name_text.h"
+#include "setup_cli/exit_status.h"
+
+#include <iostream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string quoted(const Bytes &name) { return "\"" + name_as_text(name) + "\""; }
+
+// Reads one byte at a time, each read waiting at most the link's read time-out, until the sensor
+// answers or `timeout` has passed; bytes other than the answer are dropped.
+Answer await_answer(std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        Answer answer = classify_answer(s.read_byte());
+        if (answer != Answer::none || Clock::now() >= deadline)
+            return answer;
+    }
+}
+
+} // namespace
+
+int join_network(const Request &request, const Bytes &password) {
+    const std::string network = quoted(request.network);
+    std::cerr << "Sending the settings for " << network << " with the update period "
+              << "\"" << request.period << "\"..." << std::endl;
+    s.write(build_trame(request.network, password, request.period));
+    std::cerr << "Waiting for the sensor to join the network (at most "
+              << seconds_text(request.answer_timeout) << ")..." << std::endl;
+    switch (await_answer(request.answer_timeout)) {
+    case Answer::success:
+        std::cout << "Success! The sensor has joined " << network << "." << std::endl;
+        return kDone;
+    case Answer::failure:
+        std::cout << "Not joined: the sensor could not join " << network << "." << std::endl;
+        std::cerr << "Check the password and that the network is within the sensor's reach "
+                     "(quenlor-setup list shows the networks it sees), then run the command "
+                     "again."
+                  << std::endl;
+        return kRefused;
+    case Answer::none:
+        break;
+    }
+    throw RunError(kNoAnswer,
+                   "The sensor did not answer within " + seconds_text(request.answer_timeout) +
+                       ". It may still be joining the network: run the command again with a "
+                       "longer --timeout, or unplug the sensor, plug it in again and retry.");
+}

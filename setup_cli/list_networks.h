@@ -1,0 +1,8 @@
+// The list command: the networks the sensor sees, one drawn name per line, or as JSON for
+// scripts with each name's exact bytes beside its drawing.
+#pragma once
+
+#include "setup_cli/command_line.h"
+
+// Asks the sensor on the open device link; returns the exit status, throws RunError.
+int list_networks(const Request &request);

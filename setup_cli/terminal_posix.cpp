@@ -1,0 +1,73 @@
+// The terminal over POSIX termios, for macOS and Linux.
+#include "setup_cli/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal's settings before echo was turned off, for the signal handler to put back.
+termios saved_settings{};
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// An interrupted prompt must not leave the person's shell without echo.
+void restore_and_end(int signal_number) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+std::optional<std::string> read_line() {
+    std::string line;
+    for (;;) {
+        char c;
+        ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return line.empty() ? std::nullopt : std::optional(line);
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+}
+
+} // namespace
+
+bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
+
+std::optional<std::string> read_line_without_echo(const std::string &prompt) {
+    if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
+        throw std::runtime_error("the terminal's settings cannot be read");
+    termios quiet = saved_settings;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // The Return key still moves the cursor to the next line.
+    quiet.c_lflag |= ICANON | ECHONL;
+
+    struct sigaction restoring {
+    }, previous[std::size(kEndingSignals)];
+    restoring.sa_handler = restore_and_end;
+    sigemptyset(&restoring.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        sigaction(kEndingSignals[i], &restoring, &previous[i]);
+    std::optional<std::string> line;
+    bool quiet_now = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    if (quiet_now) {
+        std::cerr << prompt;
+        line = read_line();
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+    }
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        sigaction(kEndingSignals[i], &previous[i], nullptr);
+    if (!quiet_now)
+        throw std::runtime_error("the terminal's echo cannot be turned off");
+    return line;
+}
+
+void prepare_console_output() {}
