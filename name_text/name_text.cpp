@@ -1,6 +1,8 @@
 #include "name_text/name_text.h"
 
+#include <QChar>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +40,21 @@ std::size_t utf8_sequence_length(const std::string &s, std::size_t i, std::uint3
 
 bool is_control(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
+// Characters that draw as nothing, as a gap like another, or that turn the direction of the text
+// around them; the categories follow the Unicode version that Qt carries.
+bool draws_unseen(std::uint32_t cp) {
+    switch (QChar::category(static_cast<char32_t>(cp))) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return cp != ' ';
+    default:
+        return false;
+    }
+}
+
 void append_escaped(std::string &out, std::uint8_t byte) {
     static const char hex[] = "0123456789ABCDEF";
     out += "\\x";
@@ -45,11 +62,23 @@ void append_escaped(std::string &out, std::uint8_t byte) {
     out += hex[byte & 0x0F];
 }
 
+void append_code_point(std::string &out, std::uint32_t cp) {
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\u{%04X}", static_cast<unsigned>(cp));
+    out += escape;
+}
+
 } // namespace
 
 std::string name_as_text(const std::string &name) {
     std::string text;
     text.reserve(name.size());
+    // A space at either end is as good as invisible, so those runs are shown as escapes.
+    const std::size_t first_kept = name.find_first_not_of(' ');
+    const std::size_t last_kept = name.find_last_not_of(' ');
+    auto at_an_end = [&](std::size_t k) {
+        return first_kept == std::string::npos || k < first_kept || k > last_kept;
+    };
     std::size_t i = 0;
     while (i < name.size()) {
         std::uint32_t cp = 0;
@@ -63,6 +92,8 @@ std::string name_as_text(const std::string &name) {
         } else if (is_control(cp)) {
             for (std::size_t k = 0; k < length; ++k)
                 append_escaped(text, static_cast<std::uint8_t>(name[i + k]));
+        } else if (draws_unseen(cp) || (cp == ' ' && at_an_end(i))) {
+            append_code_point(text, cp);
         } else {
             text.append(name, i, length);
         }

@@ -3,10 +3,13 @@
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
-#include "name_text/name_text.h"
+#include "setup_window/name_display.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -18,10 +21,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollDelay{1};
 constexpr int kEntryWidthChars = 32;
+constexpr int kDialogMargin = 10;
 
-// A top-level window of the main window, not modal, placed from the main window's content area.
-QWidget *make_dialog(const QString &title) {
-    auto *dialog = new QWidget(root, Qt::Window);
+// A dialog window of the main window, so that it stays above it, not modal, placed from the main
+// window's content area. Escape closes it as the window manager would.
+QDialog *make_dialog(const QString &title) {
+    auto *dialog = new QDialog(root);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->setWindowTitle(title);
@@ -29,6 +34,13 @@ QWidget *make_dialog(const QString &title) {
     dialog->resize(380, 150);
     dialog->move(origin.x() + 300, origin.y() + 100);
     return dialog;
+}
+
+// The keyboard goes to the new dialog, also where the window manager would leave it on the main
+// window: the user has just asked for it.
+void show_and_activate(QDialog *dialog) {
+    dialog->show();
+    dialog->activateWindow();
 }
 
 template <typename W> W *placed(W *widget, int x, int y) {
@@ -46,6 +58,57 @@ std::optional<Bytes> selected_network() {
 
 Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
+// The network's name as the dialog's first line: cut with an ellipsis where the dialog ends, and
+// whole in its tooltip and for screen readers. Never read as markup.
+QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {
+    const QString text = drawn_name(network_name);
+    auto *name = new QLabel(popup);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(font_label);
+    const int room = popup->width() - 2 * kDialogMargin;
+    name->setText(QFontMetrics(font_label).elidedText(text, Qt::ElideRight, room));
+    name->setToolTip(exact_tooltip(text));
+    name->setAccessibleName(text);
+    return placed(name, kDialogMargin, kDialogMargin);
+}
+
+// The entry's initial text is a hint, not a password: shown in clear and kept selected as a whole
+// while untouched, so that the first key, paste or drop replaces all of it wherever the user
+// clicked. What the user types is masked unless "Show password" is ticked; an undo back to the
+// untouched text makes it the hint again.
+void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
+    auto untouched = [entry] { return !entry->isModified(); };
+    auto update_echo = [entry, reveal, untouched] {
+        const bool clear = untouched() || reveal->isChecked();
+        entry->setEchoMode(clear ? QLineEdit::Normal : QLineEdit::Password);
+    };
+    auto keep_selected = [entry, untouched] {
+        if (untouched() && entry->selectedText() != entry->text())
+            entry->selectAll();
+    };
+    QObject::connect(entry, &QLineEdit::cursorPositionChanged, entry, keep_selected);
+    QObject::connect(entry, &QLineEdit::selectionChanged, entry, keep_selected);
+    QObject::connect(entry, &QLineEdit::textEdited, entry, update_echo);
+    QObject::connect(reveal, &QCheckBox::toggled, entry, update_echo);
+    update_echo();
+    entry->selectAll();
+}
+
+// Sets the text of every result dialog and has screen readers say it, as they do not speak a
+// label's own change of text: an alert on the label, and the text as the description of the
+// dialog's OK, which has the keyboard, so that a change of it is read out and it is read with OK.
+void show_result(const QString &text) {
+    txtvarInfo.set(text);
+    for (const QPointer<QLabel> &label : txtvarInfo.labels) {
+        if (label.isNull() || !label->isVisible())
+            continue;
+        if (auto *ok = label->window()->findChild<QPushButton *>())
+            ok->setAccessibleDescription(text);
+        QAccessibleEvent alert(label.data(), QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
 } // namespace
 
 void open_password_popup() {
@@ -53,13 +116,13 @@ void open_password_popup() {
     auto network_name = selected_network();
     if (!network_name)
         return;
-    QWidget *popup = make_dialog(kPasswordTitle);
-    auto *name = new QLabel(QString::fromStdString(name_as_text(*network_name)), popup);
-    name->setFont(font_label);
-    placed(name, 10, 10);
+    QDialog *popup = make_dialog(kPasswordTitle);
+    QLabel *name = make_name_label(*network_name, popup);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
-    password_txt->setEchoMode(QLineEdit::Password);
+    password_txt->setAccessibleName(kPasswordAccessibleName);
+    password_txt->setAccessibleDescription(name->accessibleName());
+    name->setBuddy(password_txt);
     QFontMetrics metrics(password_txt->font());
     // The characters, plus the entry's own frame and margins.
     password_txt->setFixedWidth(kEntryWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) +
@@ -67,19 +130,17 @@ void open_password_popup() {
     placed(password_txt, 10, 40);
 
     auto *reveal = placed(new QCheckBox(kShowPassword, popup), 10, 66);
-    QObject::connect(reveal, &QCheckBox::toggled, password_txt, [password_txt](bool shown) {
-        password_txt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    keep_hint_whole(password_txt, reveal);
 
+    // Return anywhere in the dialog does what OK does.
     auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
-    ok->setAutoDefault(false);
+    ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
     });
 
-    popup->show();
+    show_and_activate(popup);
     password_txt->setFocus();
-    password_txt->selectAll();
 }
 
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
@@ -100,17 +161,18 @@ void wifi_connect() {
 }
 
 void open_ConnectionResult_popup() {
-    QWidget *popup = make_dialog(kResultTitle);
+    QDialog *popup = make_dialog(kResultTitle);
+    // Return closes the dialog through OK, Escape as the window manager would: the wait goes on.
     auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
-    ok->setAutoDefault(false);
+    ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
     auto *info = new QLabel(popup);
     info->setFont(font_label);
     info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     info->move(10, 10);
     txtvarInfo.bind(info);
-    txtvarInfo.set(kConnectingText);
-    popup->show();
+    show_and_activate(popup);
+    show_result(kConnectingText);
     connection_waiting_loop();
 }
 
@@ -123,10 +185,10 @@ void connection_waiting_loop() {
     }
     switch (classify_answer(byte)) {
     case Answer::success:
-        txtvarInfo.set(kSuccessText);
+        show_result(kSuccessText);
         return;
     case Answer::failure:
-        txtvarInfo.set(kErrorText);
+        show_result(kErrorText);
         return;
     case Answer::none:
         // Tied to the main window, not the dialog: closing the dialog does not stop the wait.

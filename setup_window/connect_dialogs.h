@@ -15,6 +15,7 @@ extern QString pwd;
 inline const QString kPasswordTitle = QStringLiteral("Please type your WIFI password");
 inline const QString kPasswordPlaceholder = QStringLiteral("enter wifi password");
 inline const QString kShowPassword = QStringLiteral("Show password");
+inline const QString kPasswordAccessibleName = QStringLiteral("Wi-Fi password");
 inline const QString kResultTitle = QStringLiteral("INFO");
 inline const QString kConnectingText = QStringLiteral("Connecting...");
 inline const QString kSuccessText =

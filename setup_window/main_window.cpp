@@ -5,6 +5,9 @@
 #include "setup_window/network_scan.h"
 
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QTimer>
 #include <chrono>
 #include <exception>
@@ -76,7 +79,18 @@ void create_listbox() {
     int frame = 2 * listbox->frameWidth();
     listbox->setFixedSize(kListWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + frame + 4,
                           kListHeightRows * (metrics.height() + 2) + frame);
+    listbox->setAccessibleName(kNetworksAccessibleName);
     listbox->hide();
+}
+
+// Return or a double-click on a row does what Connect does. Item views only emit their own
+// "activated" on Return on some systems, and on a single click on others, so the keys and the
+// double-click are bound here.
+void connect_from_the_list() {
+    auto press_connect = [] { btnConnect->click(); };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        new QShortcut(QKeySequence(key), listbox, press_connect, Qt::WidgetShortcut);
+    QObject::connect(listbox, &QListWidget::itemDoubleClicked, listbox, press_connect);
 }
 
 void create_timer_combo() {
@@ -89,6 +103,10 @@ void create_timer_combo() {
     timerCombo->addItems(kPeriods);
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
+    // Qt on Linux names a combo box by its value and reads its entry, which has the keyboard:
+    // both carry the name.
+    timerCombo->setAccessibleName(kPeriodAccessibleName);
+    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName);
     timerCombo->hide();
 }
 
@@ -114,7 +132,9 @@ void start_configurator(const std::string &device_dir) {
     labelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(labelInfo, 10, 10);
     labelComboTitle = make_label(QStringLiteral("Select Data Update Period:"));
+    labelComboTitle->setBuddy(timerCombo);
     labelScanWifi = make_label(QStringLiteral("Scan for Wifi Networks:"));
+    labelScanWifi->setBuddy(listbox);
     QObject::connect(listbox, &QListWidget::itemSelectionChanged, onselect);
 
     btnScan = nullptr;
@@ -124,6 +144,7 @@ void start_configurator(const std::string &device_dir) {
     btnConnect->adjustSize();
     btnConnect->hide();
     QObject::connect(btnConnect, &QPushButton::clicked, open_password_popup);
+    connect_from_the_list();
 
     root->show();
     waitForConnection(QString());
@@ -164,6 +185,11 @@ void deviceConnected() {
     QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);
     place(btnScan, 290, 150);
     place(btnConnect, 290, 190);
+    // The keyboard follows the set-up from top to bottom, starting at the period.
+    QWidget::setTabOrder(timerCombo, listbox);
+    QWidget::setTabOrder(listbox, btnScan);
+    QWidget::setTabOrder(btnScan, btnConnect);
+    timerCombo->setFocus();
 }
 
 void onselect() {

@@ -34,6 +34,9 @@ constexpr int kNameBytesRole = Qt::UserRole;
 
 inline const QString kWaitingText = QStringLiteral("Waiting for Quenlor device connection");
 inline const QString kFoundText = QStringLiteral("Device Found!");
+// What screen readers call the list and the period selector.
+inline const QString kNetworksAccessibleName = QStringLiteral("Wi-Fi networks");
+inline const QString kPeriodAccessibleName = QStringLiteral("Data update period");
 
 // Creates every program-wide object, shows the main window and runs the first device-wait step,
 // which looks for the sensor among the serial ports listed in `device_dir`. The event loop is

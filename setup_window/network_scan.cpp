@@ -3,14 +3,24 @@
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "setup_window/main_window.h"
-#include "name_text/name_text.h"
+#include "setup_window/name_display.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
 
 const Bytes kEndPiece(1, '\x03');
+
+// The scan holds the window for seconds without a redraw: a wait cursor says it is busy until the
+// exchange ends, whichever way it ends.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 // Tells the user without holding up the window: the message stays open beside it.
 void tell_no_list() {
@@ -22,8 +32,13 @@ void tell_no_list() {
     box->show();
 }
 
+// A long row is cut with an ellipsis on screen; its tooltip and what screen readers read give the
+// drawn text whole.
 QListWidgetItem *make_row(const Bytes &name) {
-    auto *item = new QListWidgetItem(QString::fromStdString(name_as_text(name)));
+    const QString text = drawn_name(name);
+    auto *item = new QListWidgetItem(text);
+    item->setToolTip(exact_tooltip(text));
+    item->setData(Qt::AccessibleTextRole, text);
     item->setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     return item;
 }
@@ -33,6 +48,7 @@ QListWidgetItem *make_row(const Bytes &name) {
 void scanForWifiNetworks() {
     std::optional<std::vector<Bytes>> pieces;
     try {
+        WaitCursor busy;
         pieces = request_network_list(s);
     } catch (const SerialError &) {
         return;

@@ -5,10 +5,15 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -36,6 +41,15 @@ QWidget *password_dialog() {
 QPushButton *ok_button(QWidget *dialog) { return dialog->findChild<QPushButton *>(); }
 
 QLabel *info_label(QWidget *dialog) { return dialog->findChild<QLabel *>(); }
+
+QLineEdit *entry_of(QWidget *dialog) { return dialog->findChild<QLineEdit *>(); }
+
+// What a tooltip shows, without its markup.
+QString shown_tooltip(const QString &tooltip) {
+    QTextDocument document;
+    document.setHtml(tooltip);
+    return document.toPlainText();
+}
 
 } // namespace
 
@@ -92,25 +106,201 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(name->pos(), QPoint(10, 10));
         QCOMPARE(name->font(), font_label);
 
-        auto *entry = dialog->findChild<QLineEdit *>();
+        auto *entry = entry_of(dialog);
         QCOMPARE(entry->pos(), QPoint(10, 40));
         QCOMPARE(entry->text(), QString("enter wifi password"));
         QCOMPARE(entry->selectedText(), QString("enter wifi password"));
-        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
         auto *reveal = dialog->findChild<QCheckBox *>();
         QCOMPARE(reveal->text(), QString("Show password"));
         QVERIFY(reveal->y() > entry->y());
-        reveal->click();
-        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
-        reveal->click();
-        QCOMPARE(entry->echoMode(), QLineEdit::Password);
 
         QPushButton *ok = ok_button(dialog);
         QCOMPARE(ok->text(), QString("OK"));
         QCOMPARE(ok->pos(), QPoint(10, 90));
-        QTest::keyClick(entry, Qt::Key_Return);
-        QVERIFY(sensor->received(150ms).empty());
-        QCOMPARE(password_dialog(), dialog);
+    }
+
+    // Dialog windows of the main window: they stay above it and screen readers call them dialogs.
+    void bothDialogsAreDialogWindowsOfTheMainWindow() {
+        auto verify_dialog_window = [](QWidget *dialog) {
+            QVERIFY(qobject_cast<QDialog *>(dialog));
+            QCOMPARE(dialog->windowType(), Qt::Dialog);
+            QVERIFY(!dialog->isModal());
+            QVERIFY(dialog->windowHandle());
+            QCOMPARE(dialog->windowHandle()->transientParent(), root->windowHandle());
+            QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->role(), QAccessible::Dialog);
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        };
+        select(0);
+        btnConnect->click();
+        verify_dialog_window(password_dialog());
+        confirm();
+        verify_dialog_window(open_windows(kResultTitle).value(0));
+    }
+
+    void thePasswordEntryIsNamedForScreenReaders() {
+        select(1);
+        btnConnect->click();
+        QLineEdit *entry = entry_of(password_dialog());
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(entry);
+        QCOMPARE(access->text(QAccessible::Name), QString("Wi-Fi password"));
+        QCOMPARE(access->text(QAccessible::Description), QString("Caf\\xE9"));
+        QCOMPARE(password_dialog()->findChild<QLabel *>()->buddy(), entry);
+    }
+
+    // The name is never read as markup, and a name too long for the dialog ends in an ellipsis
+    // there, with the whole of it in the tooltip and for screen readers.
+    void theNetworkNameIsShownAsPlainTextAndWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("markup") << QByteArray("<b>Home</b><!-- x -->")
+                                << QString("<b>Home</b><!-- x -->");
+        QTest::newRow("too long for the dialog")
+            << QByteArray(32, '\xE9') << QString("\\xE9").repeated(32);
+    }
+    void theNetworkNameIsShownAsPlainTextAndWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, drawn);
+        listbox->item(0)->setData(kNameBytesRole, bytes);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QLabel *name = dialog->findChild<QLabel *>();
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QVERIFY(name->x() + name->width() <= dialog->width());
+        const QString shown = name->text();
+        QVERIFY(shown == drawn ||
+                (shown.endsWith(QChar(0x2026)) && drawn.startsWith(shown.chopped(1))));
+        QCOMPARE(shown == drawn, QString(QTest::currentDataTag()) == "markup");
+        QCOMPARE(shown_tooltip(name->toolTip()), drawn);
+        QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), drawn);
+    }
+
+    // The initial text is a hint: however the user starts, the password is what they typed.
+    void theFirstEditReplacesTheWholeHint_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("typing") << "type" << QByteArray("secret");
+        QTest::newRow("click into the hint, then typing") << "click, type" << QByteArray("secret");
+        QTest::newRow("Home key, then typing") << "Home, type" << QByteArray("secret");
+        QTest::newRow("paste") << "paste" << QByteArray("pasted pw");
+        QTest::newRow("click into the hint, then paste")
+            << "click, paste" << QByteArray("pasted pw");
+        QTest::newRow("Backspace, then typing") << "Backspace, type" << QByteArray("secret");
+        QTest::newRow("Backspace alone") << "Backspace" << QByteArray("");
+    }
+    void theFirstEditReplacesTheWholeHint() {
+        QFETCH(QString, gesture);
+        QFETCH(QByteArray, password);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QLineEdit *entry = entry_of(dialog);
+        QGuiApplication::clipboard()->setText("pasted pw");
+        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
+        for (const QString &step : gesture.split(", ")) {
+            if (step == "type") {
+                QTest::keyClicks(entry, "secret");
+            } else if (step == "click") {
+                QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(entry->width() / 3, 8));
+                QCOMPARE(entry->selectedText(), QString("enter wifi password"));
+            } else if (step == "paste") {
+                QTest::keySequence(entry, QKeySequence::Paste);
+            } else {
+                QTest::keyClick(entry, step == "Home" ? Qt::Key_Home : Qt::Key_Backspace);
+            }
+        }
+        QCOMPARE(entry->text(), QString::fromUtf8(password));
+        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        ok_button(dialog)->click();
+        QCOMPARE(sensor->received(),
+                 "\x01Home\x04" + password.toStdString() + "\x04" + "1 min\x03");
+    }
+
+    // The hint is never masked; what the user typed is, unless "Show password" is ticked.
+    void onlyWhatTheUserTypedIsMasked() {
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QLineEdit *entry = entry_of(dialog);
+        auto *reveal = dialog->findChild<QCheckBox *>();
+        reveal->click();
+        reveal->click();
+        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(entry, "ab");
+        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        reveal->click();
+        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(entry, "c");
+        QCOMPARE(entry->echoMode(), QLineEdit::Normal);
+        reveal->click();
+        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(entry->text(), QString("abc"));
+    }
+
+    void keysInThePasswordDialog_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    }
+    void keysInThePasswordDialog() {
+        QFETCH(int, key);
+        QFETCH(bool, sends);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTest::keyClicks(entry_of(dialog), "pw");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(password_dialog() == nullptr);
+        if (sends) {
+            QCOMPARE(sensor->received(), Bytes("\x01Home\x04pw\x04"
+                                               "1 min\x03"));
+            QCOMPARE(open_windows(kResultTitle).size(), 1);
+        } else {
+            QVERIFY(sensor->received(150ms).empty());
+            QVERIFY(open_windows(kResultTitle).isEmpty());
+        }
+    }
+
+    // Return (through the default OK) and Escape close the result dialog; the wait goes on.
+    void keysCloseTheResultDialogWhileTheWaitGoesOn_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void keysCloseTheResultDialogWhileTheWaitGoesOn() {
+        QFETCH(int, key);
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *info = open_windows(kResultTitle).value(0);
+        QTRY_COMPARE(QApplication::activeWindow(), info);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(open_windows(kResultTitle).isEmpty());
+        sensor->send("\x15");
+        QTRY_COMPARE(txtvarInfo.text, kErrorText);
+    }
+
+    // What a screen reader reads with the result dialog's OK, which has the keyboard, is the
+    // text the dialog shows, as it changes.
+    void theResultIsReadWithTheFocusedOK() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *info = open_windows(kResultTitle).value(0);
+        QPushButton *ok = ok_button(info);
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(ok);
+        QCOMPARE(access->text(QAccessible::Description), kConnectingText);
+        sensor->send("\x06");
+        QTRY_COMPARE(access->text(QAccessible::Description), kSuccessText);
     }
 
     void theUntouchedEntrySendsItsInitialText() {

@@ -74,7 +74,7 @@ class EndToEndTest : public QObject {
         QVERIFY(popup != nullptr);
         auto *entry = popup->findChild<QLineEdit *>();
         QVERIFY(entry != nullptr);
-        entry->setText(password);
+        QTest::keyClicks(entry, password);
         QPushButton *ok = ok_button(popup);
         QVERIFY(ok != nullptr);
         ok->click();

@@ -1,8 +1,10 @@
 // Start-up and the main window, offscreen, with the sensor played on pseudo-terminals.
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
+#include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -18,6 +20,32 @@ class MainWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
 
     std::string dev() const { return dir->path().toStdString(); }
+
+    static int open_windows_titled(const QString &title) {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += w->isVisible() && w->windowTitle() == title;
+        return count;
+    }
+
+    static QWidget *password_dialog() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == kPasswordTitle)
+                return w;
+        return nullptr;
+    }
+
+    // The found window with two rows, active, so that keys reach it.
+    void start_found_with_rows() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        QVERIFY(start_with_sensor(sensor, *dir));
+        for (const char *name : {"a", "b"}) {
+            listbox->addItem(name);
+            listbox->item(listbox->count() - 1)->setData(kNameBytesRole, QByteArray(name));
+        }
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root));
+    }
 
     static QString status() { return labelInfo->text(); }
     static QColor status_colour() { return labelInfo->palette().color(QPalette::WindowText); }
@@ -179,6 +207,76 @@ class MainWindowTest : public QObject {
         QCOMPARE(shot.pixelColor(row.left(), row.top()), QColor("#0096cf"));
         QRect other = listbox->visualItemRect(listbox->item(1));
         QCOMPARE(shot.pixelColor(other.right() - 3, other.center().y()), QColor("#ffffff"));
+    }
+
+    // The keyboard follows the set-up from top to bottom, and starts there once the sensor is
+    // found.
+    void tabGoesPeriodListScanConnect() {
+        start_found_with_rows();
+        listbox->setCurrentRow(0);
+        QWidget *start = QApplication::focusWidget();
+        QVERIFY(start == timerCombo || timerCombo->isAncestorOf(start));
+        const std::vector<QWidget *> order = {listbox, btnScan, btnConnect};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *round = QApplication::focusWidget();
+        QVERIFY(round == timerCombo || timerCombo->isAncestorOf(round));
+    }
+
+    // Return or a double-click on a row does what Connect does: the dialog for that row.
+    void returnOrDoubleClickOnARowConnects_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("double-click") << "double-click";
+    }
+    void returnOrDoubleClickOnARowConnects() {
+        QFETCH(QString, gesture);
+        start_found_with_rows();
+        listbox->setFocus();
+        QTest::keyClick(listbox, Qt::Key_Down);
+        QTest::keyClick(listbox, Qt::Key_Down);
+        QCOMPARE(listbox->currentRow(), 1);
+        QVERIFY(listbox->item(1)->isSelected());
+        if (gesture == "double-click") {
+            QPoint row = listbox->visualItemRect(listbox->item(1)).center();
+            QTest::mouseClick(listbox->viewport(), Qt::LeftButton, {}, row);
+            QTest::mouseDClick(listbox->viewport(), Qt::LeftButton, {}, row);
+        } else {
+            QTest::keyClick(listbox, gesture == "Return" ? Qt::Key_Return : Qt::Key_Enter);
+        }
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>()->text(), QString("b"));
+        QCOMPARE(open_windows_titled(kPasswordTitle), 1);
+    }
+
+    void returnWithoutASelectedRowOpensNothing() {
+        start_found_with_rows();
+        listbox->setFocus();
+        QTest::keyClick(listbox, Qt::Key_Return);
+        QVERIFY(password_dialog() == nullptr);
+    }
+
+    // Each control has its name and is tied to its label. Qt on Linux names a combo box by its
+    // value and reads out its entry, which has the keyboard, so there the entry carries the name.
+    void screenReadersHearWhatEachControlIs() {
+        start_found_with_rows();
+        QCOMPARE(QAccessible::queryAccessibleInterface(listbox)->text(QAccessible::Name),
+                 QString("Wi-Fi networks"));
+        QCOMPARE(labelScanWifi->buddy(), listbox);
+
+        QCOMPARE(timerCombo->accessibleName(), QString("Data update period"));
+        auto *access = QAccessible::queryAccessibleInterface(timerCombo);
+        QCOMPARE(access->focusChild()->text(QAccessible::Name), QString("Data update period"));
+        QCOMPARE(labelComboTitle->buddy(), timerCombo);
+        QStringList labels;
+        for (const auto &[other, relation] : access->relations(QAccessible::Label))
+            labels << other->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList{"Select Data Update Period:"});
     }
 };
 

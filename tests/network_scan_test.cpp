@@ -2,13 +2,18 @@
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
+#include "setup_window/name_display.h"
 #include "setup_window/network_scan.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -99,6 +104,65 @@ class NetworkScanTest : public QObject {
         scan_with("\x02"
                   "Caf\xC3\xA9\nCaf\xE9\n\x03");
         QCOMPARE(row_texts(), (QStringList{"Café", "Caf\\xE9"}));
+    }
+
+    // Look-alikes of one name draw apart in the rows, in their tooltips and in what screen
+    // readers read; tooltip and screen reader give the drawn text whole, also where a long row
+    // is cut on screen. Markup in a name stays text.
+    void lookAlikeRowsDrawApartEverywhere() {
+        const QList<QByteArray> names = {"Home",
+                                         "Home\xE2\x80\x8B",
+                                         "\xEF\xBB\xBFHome",
+                                         "Home ",
+                                         "abc\xE2\x80\xAE"
+                                         "fed",
+                                         "abcdef",
+                                         "<b>Home</b>",
+                                         "My  home " + QByteArray(60, 'x')};
+        scan_with("\x02" + names.join('\n').toStdString() + "\n\x03");
+        QCOMPARE(row_bytes(), names);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(listbox);
+        QSet<QString> drawn;
+        for (int row = 0; row < listbox->count(); ++row) {
+            const QListWidgetItem *item = listbox->item(row);
+            const QString text = item->text();
+            QCOMPARE(text, drawn_name(names[row].toStdString()));
+            QTextDocument tooltip;
+            tooltip.setHtml(item->toolTip());
+            QCOMPARE(tooltip.toPlainText(), text);
+            QCOMPARE(list->child(row)->text(QAccessible::Name), text);
+            drawn.insert(text);
+        }
+        QCOMPARE(drawn.size(), names.size());
+    }
+
+    // The wait cursor is up while the exchange blocks the window and gone after it, however it
+    // ended.
+    void theWaitCursorLastsAsLongAsTheExchange_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("unplug");
+        QTest::newRow("a list") << QByteArray("\x02one\n\x03") << false;
+        QTest::newRow("no list") << QByteArray() << false;
+        QTest::newRow("serial error") << QByteArray("\x02on") << true;
+    }
+    void theWaitCursorLastsAsLongAsTheExchange() {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, unplug);
+        std::optional<Qt::CursorShape> during;
+        std::thread t([&] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            // The window's thread is blocked in the exchange meanwhile and touches no cursor.
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                during = cursor->shape();
+            sensor->send(answer.toStdString());
+            if (unplug)
+                sensor->unplug();
+        });
+        btnScan->click();
+        t.join();
+        QCOMPARE(during, std::optional(Qt::WaitCursor));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
     void aSecondScanReplacesEveryRowAndTheSelection() {

@@ -69,7 +69,8 @@ void select_row(const QString &text) {
 QWidget *connect_with(const QString &password, const QString &out, const QString &password_shot) {
     btnConnect->click();
     QWidget *popup = wait_for_dialog("the password dialog", kPasswordTitle);
-    popup->findChild<QLineEdit *>()->setText(password);
+    // Typed over the hint, which the dialog opens with selected, as the user's first key would.
+    popup->findChild<QLineEdit *>()->insert(password);
     QTest::qWait(100);
     if (!password_shot.isEmpty())
         save_shot(dialog_over_window(popup, root), out, password_shot);
