@@ -139,23 +139,35 @@ void SerialPort::write(const Bytes &bytes) {
 }
 
 bool SerialPort::fill_buffer(Clock::time_point deadline) {
+    HANDLE port = native(handle_);
     char chunk[kReadChunk];
     for (;;) {
+        // One byte first, which comes back as soon as it is there (Wine, unlike Windows, waits
+        // for the whole of a longer request), then at once whatever else is already waiting.
         DWORD got = 0;
-        if (!ReadFile(native(handle_), chunk, kReadChunk, &got, nullptr))
+        if (!ReadFile(port, chunk, 1, &got, nullptr))
             throw os_error("read");
-        if (got > 0) {
-            buffer_.assign(chunk, got);
-            buffer_pos_ = 0;
-            return true;
-        }
-        // A device that has gone away may go on giving empty reads at each time-out; the state
-        // of the port is what tells it is no longer there.
         DWORD errors = 0;
-        if (!ClearCommError(native(handle_), &errors, nullptr))
-            throw os_error("device has gone away");
-        if (Clock::now() >= deadline)
-            return false;
+        COMSTAT status{};
+        bool known = ClearCommError(port, &errors, &status);
+        if (got == 0) {
+            // A device that has gone away may go on giving empty reads at each time-out; the
+            // state of the port is what tells it is no longer there.
+            if (!known)
+                throw os_error("device has gone away");
+            if (Clock::now() >= deadline)
+                return false;
+            continue;
+        }
+        // A port whose state cannot be read gives the byte it gave; the next read reports it.
+        DWORD more = 0;
+        if (known && status.cbInQue > 0 &&
+            !ReadFile(port, chunk + 1, std::min<DWORD>(status.cbInQue, kReadChunk - 1), &more,
+                      nullptr))
+            throw os_error("read");
+        buffer_.assign(chunk, 1 + more);
+        buffer_pos_ = 0;
+        return true;
     }
 }
 
