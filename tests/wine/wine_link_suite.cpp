@@ -211,6 +211,8 @@ std::string run_case(WineSession &wine, const std::string &program, const Case &
         why += "\n    timed out after " + std::to_string(kCaseBound.count()) + " s";
     else if (run.exit_code != 0)
         why += "\n    the Windows side ended with " + std::to_string(run.exit_code);
+    if (run.ports_relinked)
+        why += "\n    Wine linked COM ports to other devices during the run";
     if (!sensor_side.empty())
         why += "\n    sensor side: " + sensor_side;
     if (!why.empty() && !run.output.empty())

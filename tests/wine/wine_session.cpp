@@ -101,22 +101,23 @@ std::string read_file(const std::string &path) {
 WineSession::WineSession(const std::string &work_dir) : work_dir_(fs::absolute(work_dir)) {
     fs::create_directories(work_dir_ + "/ports");
     // Headless and quiet: no window for Wine's own dialogs, no prompt to install Mono or Gecko.
-    setenv("WINEPREFIX", (work_dir_ + "/prefix").c_str(), 1);
+    setenv("WINEPREFIX", prefix().c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unmap_ports();
-    make_prefix();
-    // A server that stays up between runs saves each run a cold start. It writes a flood to its
-    // standard error when a pseudo-terminal it holds hangs up: a file takes it without blocking.
-    server_ = spawn({kWineServer, "-f", "-p"}, "/dev/null", work_dir_ + "/wineserver.log");
+    if (!fs::exists(prefix() + "/system.reg"))
+        run_step({kWineLoader, "wineboot", "--init"}, work_dir_ + "/prefix-setup.log", 180s);
+    start_server();
 }
 
 WineSession::~WineSession() {
     unmap_ports();
     stop_server();
 }
+
+std::string WineSession::prefix() const { return work_dir_ + "/prefix"; }
 
 std::string WineSession::port_path(int n) const {
     return work_dir_ + "/ports/com" + std::to_string(n);
@@ -132,32 +133,41 @@ void WineSession::unmap_ports() {
         fs::remove(port_path(n));
 }
 
-// COM1 to COM256 go through the registry to the fixed paths of map_port(): Wine rewrites its
-// dosdevices links from there at each cold start, and with all 256 named, none of them reaches a
-// serial port of this machine.
-void WineSession::make_prefix() {
-    std::string stamp = work_dir_ + "/prefix/ports-mapped";
-    if (read_file(stamp) == work_dir_)
-        return;
-    fs::remove_all(work_dir_ + "/prefix");
-    std::string log = work_dir_ + "/prefix-setup.log";
-    run_step({kWineLoader, "wineboot", "--init"}, log, 180s);
-    std::string reg = work_dir_ + "/ports.reg";
-    {
-        std::ofstream out(reg);
-        out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n";
-        for (int n = 1; n <= kComPorts; ++n)
-            out << "\"COM" << n << "\"=\"" << port_path(n) << "\"\n";
+// At each cold start Wine links the serial ports it finds on this machine as COM ports. Every
+// COMn is sent to the path of map_port() instead, so that no run ever reaches a serial port of
+// the machine; a path that is not mapped makes its port absent. False when a link had to be
+// changed.
+bool WineSession::confine_ports() {
+    bool confined = true;
+    for (int n = 1; n <= kComPorts; ++n) {
+        fs::path link = prefix() + "/dosdevices/com" + std::to_string(n);
+        std::error_code none;
+        if (fs::read_symlink(link, none) == port_path(n))
+            continue;
+        confined = false;
+        fs::remove(link);
+        fs::create_symlink(port_path(n), link);
     }
-    run_step({kWineLoader, "regedit", "/S", reg}, log, 60s);
-    // The mapping takes effect at the server's next cold start.
-    run_bounded({kWineServer, "-k"}, log, 30s);
-    run_bounded({kWineServer, "-w"}, log, 30s);
-    std::ofstream(stamp) << work_dir_;
+    return confined;
+}
+
+// A server that stays up between runs saves each run a cold start, and keeps the links of
+// confine_ports() as they are. It writes a flood to its standard error when a pseudo-terminal
+// it holds hangs up: a file takes it without blocking.
+void WineSession::start_server() {
+    server_ = spawn({kWineServer, "-f", "-p"}, "/dev/null", work_dir_ + "/wineserver.log");
+    // The first program of a cold start brings up Wine's services, which link the ports.
+    run_step({kWineLoader, "cmd", "/c", "exit"}, work_dir_ + "/server-start.log", 60s);
+    confine_ports();
 }
 
 WineRun WineSession::run(const std::string &program, const std::vector<std::string> &args,
                          std::chrono::seconds bound, const std::function<void()> &alongside) {
+    // Without its server the run would make a cold start, which links the machine's own serial
+    // ports again.
+    if (server_ < 0 || waitpid(server_, nullptr, WNOHANG) == server_)
+        start_server();
+    confine_ports();
     std::vector<std::string> argv{kWineLoader, program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string out = work_dir_ + "/run.out";
@@ -173,8 +183,9 @@ WineRun WineSession::run(const std::string &program, const std::vector<std::stri
         result.timed_out = true;
         // The server may be stuck with what the program left: start again from a fresh one.
         stop_server();
-        server_ = spawn({kWineServer, "-f", "-p"}, "/dev/null", work_dir_ + "/wineserver.log");
+        start_server();
     }
+    result.ports_relinked = !confine_ports();
     result.exit_code = status.value_or(-1);
     result.output = read_file(out);
     return result;

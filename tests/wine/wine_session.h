@@ -1,19 +1,22 @@
 // Windows programs under Wine on this Linux machine, for the link tests and benchmarks: a Wine
 // prefix of the build's own in which COM1 to COM256 name fixed paths that the caller links to
-// pseudo-terminals, and runs that are each bounded in time, so that a hang fails instead of
-// blocking.
+// pseudo-terminals (never a serial port of the machine), and runs that are each bounded in time,
+// so that a hang fails instead of blocking.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct WineRun {
     bool timed_out = false;
     int exit_code = -1;
     std::string output; // the program's standard output
     std::chrono::milliseconds took{0};
+    // Wine linked COM ports anew during the run, to devices other than the mapped ones.
+    bool ports_relinked = false;
 };
 
 class WineSession {
@@ -35,8 +38,10 @@ class WineSession {
                 std::chrono::seconds bound, const std::function<void()> &alongside = {});
 
   private:
+    std::string prefix() const;
     std::string port_path(int n) const;
-    void make_prefix();
+    bool confine_ports();
+    void start_server();
     void stop_server();
 
     std::string work_dir_;
