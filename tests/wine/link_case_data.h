@@ -3,6 +3,7 @@
 // tells the sensor to go on, and the sensor's messages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace link_case {
@@ -14,6 +15,12 @@ constexpr const char *kPortName = "COM1";
 // The Windows side sends this when the sensor may send what the case needs: input that comes
 // before the port is open would be dropped by the open itself.
 constexpr char kGo = 0x08;
+
+// Sent on the sensor's port once discovery has found it, to show that the link stayed there.
+constexpr char kStillHere = 0x06;
+
+// More than a pseudo-terminal takes at once, so that a write of it cannot go out in time.
+constexpr std::size_t kOverfullWrite = 1 << 20;
 
 // Noise before the list's start byte, then names with bytes that are not ASCII, an empty name
 // and a name with a NUL, as a sensor may send them.

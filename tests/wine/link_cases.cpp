@@ -82,13 +82,26 @@ void read_until_stops_at_the_end_byte_or_bound() {
     check(port.read_byte() == 'e', "the byte past the bound is the next one read");
 }
 
+void a_write_that_times_out_sends_nothing_later() {
+    SerialPort port;
+    open_case_port(port);
+    auto start = Clock::now();
+    try {
+        port.write(Bytes(link_case::kOverfullWrite, 'x'));
+        check(false, "a write that could not go out in time failed");
+    } catch (const SerialError &) {
+    }
+    check(Clock::now() - start < 1s, "the write failed soon after its time-out");
+    go(port);
+}
+
 void discovery_takes_the_first_port_that_answers() {
     auto start = Clock::now();
     check(scan_serial_ports(true) == 1, "the pass found the sensor");
     check(s.is_open(), "the sensor's port stays open");
     check(Clock::now() - start < 3s, "the pass did not wait on absent ports");
     if (s.is_open())
-        s.write("\x06");
+        s.write(Bytes(1, link_case::kStillHere));
 }
 
 void discovery_without_a_sensor_finds_nothing() {
@@ -134,6 +147,7 @@ const std::map<std::string, void (*)()> cases{
     {"stale_input_is_dropped_at_open", stale_input_is_dropped_at_open},
     {"read_gives_nothing_after_the_timeout", read_gives_nothing_after_the_timeout},
     {"read_until_stops_at_the_end_byte_or_bound", read_until_stops_at_the_end_byte_or_bound},
+    {"a_write_that_times_out_sends_nothing_later", a_write_that_times_out_sends_nothing_later},
     {"discovery_takes_the_first_port_that_answers", discovery_takes_the_first_port_that_answers},
     {"discovery_without_a_sensor_finds_nothing", discovery_without_a_sensor_finds_nothing},
     {"network_list_exchange", network_list_exchange},

@@ -118,6 +118,18 @@ std::string read_until_stops_at_the_end_byte_or_bound(Ports &ports) {
     return "";
 }
 
+std::string a_write_that_times_out_sends_nothing_later(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    // Nothing is read until the program's write has long timed out: reading would let it go on.
+    std::this_thread::sleep_for(3s);
+    Bytes got = receive_through(sensor, link_case::kGo);
+    if (got.empty())
+        return "the program did not go on after its write failed";
+    if (got.size() > link_case::kOverfullWrite / 2)
+        return "the bytes of the failed write went out later";
+    return "";
+}
+
 // COM3 stays silent, the sensor is on COM7 and another one on COM9; every other port is absent.
 std::string discovery_takes_the_first_port_that_answers(Ports &ports) {
     PtySensor &silent = *ports[3];
@@ -130,7 +142,7 @@ std::string discovery_takes_the_first_port_that_answers(Ports &ports) {
     if (held_open(silent.slave_path()))
         return "the silent COM3 was still open when COM7 was probed";
     sensor.send(Bytes(1, kFound));
-    if (receive_through(sensor, 0x06).empty())
+    if (receive_through(sensor, link_case::kStillHere).empty())
         return "the link did not stay on COM7";
     if (!later.received(0ms).empty())
         return "COM9 was probed after COM7 had answered";
@@ -181,6 +193,9 @@ const std::vector<Case> cases{
     {"read_until_stops_at_the_end_byte_or_bound",
      {link_case::kPort},
      read_until_stops_at_the_end_byte_or_bound},
+    {"a_write_that_times_out_sends_nothing_later",
+     {link_case::kPort},
+     a_write_that_times_out_sends_nothing_later},
     {"discovery_takes_the_first_port_that_answers",
      {3, 7, 9},
      discovery_takes_the_first_port_that_answers},
