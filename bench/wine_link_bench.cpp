@@ -72,12 +72,17 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: wine_link_bench LINK_BENCH_EXE WORK_DIR\n");
         return 2;
     }
-    WineSession wine(argv[2]);
-    // Wine's services go on starting for a few seconds after the first program of a cold start,
-    // taking the CPU that the figures would be measured with.
-    std::this_thread::sleep_for(5s);
-    pass_with_no_device(wine, argv[1]);
-    pass_over_silent_ports(wine, argv[1]);
-    probe_round_trip(wine, argv[1]);
+    try {
+        WineSession wine(argv[2]);
+        // Wine's services go on starting for a few seconds after the first program of a cold
+        // start, taking the CPU that the figures would be measured with.
+        std::this_thread::sleep_for(5s);
+        pass_with_no_device(wine, argv[1]);
+        pass_over_silent_ports(wine, argv[1]);
+        probe_round_trip(wine, argv[1]);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "wine_link_bench: %s\n", error.what());
+        return 1;
+    }
     return 0;
 }

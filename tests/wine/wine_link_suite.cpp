@@ -242,16 +242,21 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR\n");
         return 2;
     }
-    WineSession wine(argv[2]);
     int passed = 0;
     int failed = 0;
-    for (const Case &c : cases) {
-        std::chrono::milliseconds took{0};
-        std::string why = run_case(wine, argv[1], c, took);
-        std::printf("%s %s (%lld ms)%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
-                    static_cast<long long>(took.count()), why.c_str());
-        std::fflush(stdout);
-        ++(why.empty() ? passed : failed);
+    try {
+        WineSession wine(argv[2]);
+        for (const Case &c : cases) {
+            std::chrono::milliseconds took{0};
+            std::string why = run_case(wine, argv[1], c, took);
+            std::printf("%s %s (%lld ms)%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
+                        static_cast<long long>(took.count()), why.c_str());
+            std::fflush(stdout);
+            ++(why.empty() ? passed : failed);
+        }
+    } catch (const std::exception &error) {
+        std::printf("FAIL Wine could not run the cases: %s\n", error.what());
+        ++failed;
     }
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
