@@ -24,7 +24,7 @@ namespace {
 
 using Ports = std::map<int, std::unique_ptr<PtySensor>>;
 
-// Wine starts the program in one to two seconds; each wait for it leaves room for that.
+// Wine starts a program in well under a second, more on a busy machine: each wait leaves room.
 constexpr std::chrono::milliseconds kGiveUp{15000};
 constexpr std::chrono::seconds kCaseBound{60};
 
