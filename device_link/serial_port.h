@@ -17,11 +17,12 @@ class SerialError : public std::runtime_error {
   public:
     enum class Kind { os, interface };
 
-    SerialError(Kind kind, int code, const std::string &what);
-    static SerialError from_errno(const std::string &what); // Kind::os with the current errno
+    SerialError(Kind kind, int code, const std::string &what)
+        : std::runtime_error(what), kind_(kind), code_(code) {}
 
     Kind kind() const { return kind_; }
-    int code() const { return code_; } // errno for Kind::os, 0 otherwise
+    // For Kind::os the system's own error number (errno; GetLastError() on Windows), else 0.
+    int code() const { return code_; }
 
   private:
     Kind kind_;
@@ -54,14 +55,17 @@ class SerialPort {
                      std::chrono::steady_clock::time_point deadline =
                          std::chrono::steady_clock::time_point::max());
 
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return handle_ != kNoHandle; }
     // Closes once: a close that fails is reported and not tried again.
     void close();
 
   private:
     bool fill_buffer(std::chrono::steady_clock::time_point deadline);
 
-    int fd_ = -1;
+    // The system's handle to the open port: a file descriptor on POSIX, a HANDLE on Windows. -1
+    // is "none" on both, since Windows' INVALID_HANDLE_VALUE is -1 as well.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
     std::chrono::milliseconds write_timeout_{0};
     std::chrono::milliseconds read_timeout_{0};
     // Bytes already taken from the operating system but not yet handed to the caller.

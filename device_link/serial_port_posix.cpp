@@ -1,14 +1,15 @@
 // The serial link over POSIX termios, for macOS and Linux. The descriptor is non-blocking and
-// every wait is a poll() with the link's own time-out, so that no call can hang and a device that
-// has gone away ends in an error instead of a busy loop.
+// every wait is a select() with the link's own time-out, so that no call can hang and a device
+// that has gone away ends in an error instead of a busy loop. Only calls and flags that macOS
+// and Linux both have are used; macOS's poll() does not serve devices, which is why select().
 #include "device_link/serial_port.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,96 +38,88 @@ speed_t speed_constant(unsigned bits_per_second) {
     }
 }
 
-// Waits until `events` can be done on `fd` or `deadline` has passed; false on the time-out.
-// A hang-up or a descriptor error is the device going away, which is an error.
-bool wait_for(int fd, short events, Clock::time_point deadline) {
+SerialError os_error(const std::string &what) {
+    int code = errno;
+    return SerialError(SerialError::Kind::os, code, what + ": " + std::strerror(code));
+}
+
+enum class Direction { in, out };
+
+// Waits until `fd` can be read or written or `deadline` has passed; false on the time-out. A
+// device that has gone away shows as ready, and the read or write that follows reports it.
+bool wait_for(int fd, Direction direction, Clock::time_point deadline) {
+    if (fd >= FD_SETSIZE)
+        throw SerialError(SerialError::Kind::interface, 0, "descriptor beyond select()'s range");
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() < 0)
-            left = std::chrono::nanoseconds{0};
-        timespec ts{static_cast<time_t>(left.count() / 1'000'000'000),
-                    static_cast<long>(left.count() % 1'000'000'000)};
-        pollfd pfd{fd, events, 0};
-        int n = ppoll(&pfd, 1, &ts, nullptr);
+            left = std::chrono::microseconds{0};
+        timeval tv{static_cast<time_t>(left.count() / 1'000'000),
+                   static_cast<suseconds_t>(left.count() % 1'000'000)};
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        int n = direction == Direction::in ? select(fd + 1, &set, nullptr, nullptr, &tv)
+                                           : select(fd + 1, nullptr, &set, nullptr, &tv);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw SerialError::from_errno("poll");
-        if (n == 0)
-            return false;
-        if (pfd.revents & events)
-            return true;
-        if (pfd.revents & POLLNVAL)
-            throw SerialError(SerialError::Kind::interface, 0, "port is not open");
-        throw SerialError(SerialError::Kind::interface, 0, "device has gone away");
+            throw os_error("select");
+        return n > 0;
     }
 }
+
+int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 } // namespace
-
-SerialError::SerialError(Kind kind, int code, const std::string &what)
-    : std::runtime_error(what), kind_(kind), code_(code) {}
-
-SerialError SerialError::from_errno(const std::string &what) {
-    int code = errno;
-    return SerialError(Kind::os, code, what + ": " + std::strerror(code));
-}
-
-SerialPort::~SerialPort() {
-    if (!is_open())
-        return;
-    try {
-        close();
-    } catch (const SerialError &) {
-        // Nothing left to do with a port that will not close while we are going away.
-    }
-}
 
 void SerialPort::open(const std::string &name) {
     if (is_open())
         throw SerialError(SerialError::Kind::interface, 0, "port is already open");
+    // Non-blocking, or macOS holds the open of a tty.* device until carrier is detected.
     int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw SerialError::from_errno("open " + name);
-    fd_ = fd;
+        throw os_error("open " + name);
+    handle_ = fd;
     buffer_.clear();
     buffer_pos_ = 0;
     try {
         // flock keeps out every other program, root included; TIOCEXCL also keeps out programs
         // that open the device without taking the lock.
-        if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
-            throw SerialError::from_errno("lock " + name);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+            throw os_error("lock " + name);
         termios tio{};
-        if (tcgetattr(fd_, &tio) != 0)
-            throw SerialError::from_errno("read settings of " + name);
-        if (ioctl(fd_, TIOCEXCL) != 0)
-            throw SerialError::from_errno("claim " + name);
+        if (tcgetattr(fd, &tio) != 0)
+            throw os_error("read settings of " + name);
+        if (ioctl(fd, TIOCEXCL) != 0)
+            throw os_error("claim " + name);
         cfmakeraw(&tio);
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;
         tio.c_cc[VMIN] = 0;
         tio.c_cc[VTIME] = 0;
-        if (tcsetattr(fd_, TCSANOW, &tio) != 0)
-            throw SerialError::from_errno("configure " + name);
-        if (tcflush(fd_, TCIFLUSH) != 0)
-            throw SerialError::from_errno("drop stale input of " + name);
+        if (tcsetattr(fd, TCSANOW, &tio) != 0)
+            throw os_error("configure " + name);
+        if (tcflush(fd, TCIFLUSH) != 0)
+            throw os_error("drop stale input of " + name);
     } catch (const SerialError &) {
-        ::close(fd_);
-        fd_ = -1;
+        ::close(fd);
+        handle_ = kNoHandle;
         throw;
     }
 }
 
 void SerialPort::set_speed(unsigned bits_per_second) {
     speed_t speed = speed_constant(bits_per_second);
+    int fd = descriptor(handle_);
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0)
-        throw SerialError::from_errno("read settings");
+    if (tcgetattr(fd, &tio) != 0)
+        throw os_error("read settings");
     if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
-        throw SerialError::from_errno("set speed");
-    if (tcsetattr(fd_, TCSANOW, &tio) != 0)
-        throw SerialError::from_errno("set speed");
+        throw os_error("set speed");
+    if (tcsetattr(fd, TCSANOW, &tio) != 0)
+        throw os_error("set speed");
 }
 
 void SerialPort::set_write_timeout(std::chrono::milliseconds timeout) { write_timeout_ = timeout; }
@@ -136,10 +129,11 @@ void SerialPort::set_read_timeout(std::chrono::milliseconds timeout) { read_time
 void SerialPort::write(const Bytes &bytes) {
     if (!is_open())
         throw SerialError(SerialError::Kind::interface, 0, "port is not open");
+    int fd = descriptor(handle_);
     auto deadline = Clock::now() + write_timeout_;
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
+        ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
@@ -147,21 +141,22 @@ void SerialPort::write(const Bytes &bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
-            throw SerialError::from_errno("write");
-        if (!wait_for(fd_, POLLOUT, deadline)) {
+            throw os_error("write");
+        if (!wait_for(fd, Direction::out, deadline)) {
             // What the driver still holds would otherwise go out after we gave up on it.
-            tcflush(fd_, TCOFLUSH);
+            tcflush(fd, TCOFLUSH);
             throw SerialError(SerialError::Kind::interface, 0, "write time-out");
         }
     }
 }
 
 bool SerialPort::fill_buffer(Clock::time_point deadline) {
+    int fd = descriptor(handle_);
     char chunk[kReadChunk];
     for (;;) {
-        if (!wait_for(fd_, POLLIN, deadline))
+        if (!wait_for(fd, Direction::in, deadline))
             return false;
-        ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n > 0) {
             buffer_.assign(chunk, static_cast<std::size_t>(n));
             buffer_pos_ = 0;
@@ -170,40 +165,19 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
         if (n == 0)
             throw SerialError(SerialError::Kind::interface, 0, "device has gone away");
         if (errno != EAGAIN && errno != EINTR)
-            throw SerialError::from_errno("read");
+            throw os_error("read");
     }
-}
-
-std::optional<std::uint8_t> SerialPort::read_byte() {
-    if (!is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is not open");
-    if (buffer_pos_ == buffer_.size() && !fill_buffer(Clock::now() + read_timeout_))
-        return std::nullopt;
-    return static_cast<std::uint8_t>(buffer_[buffer_pos_++]);
-}
-
-Bytes SerialPort::read_until(std::uint8_t end, std::size_t max_size, Clock::time_point deadline) {
-    Bytes got;
-    while (got.size() < max_size && Clock::now() < deadline) {
-        auto byte = read_byte();
-        if (!byte)
-            break;
-        got.push_back(static_cast<char>(*byte));
-        if (*byte == end)
-            break;
-    }
-    return got;
 }
 
 void SerialPort::close() {
     if (!is_open())
         return;
-    int fd = fd_;
-    fd_ = -1;
+    int fd = descriptor(handle_);
+    handle_ = kNoHandle;
     buffer_.clear();
     buffer_pos_ = 0;
     // Leave the device claimable again for whoever opens it next.
     ioctl(fd, TIOCNXCL);
     if (::close(fd) != 0)
-        throw SerialError::from_errno("close");
+        throw os_error("close");
 }

@@ -1,0 +1,183 @@
+// The serial link over the Win32 comm API, for Windows. The port is opened for this program alone
+// and every read and write is bounded by the driver's own time-outs (COMMTIMEOUTS), so that no
+// call can hang; a device that has gone away ends in an error instead of a loop of empty reads.
+#include "device_link/serial_port.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kReadChunk = 4096;
+
+SerialError os_error(const std::string &what) {
+    DWORD code = GetLastError();
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   text, sizeof text, nullptr);
+    std::string message = what + ": error " + std::to_string(code);
+    if (text[0] != '\0')
+        message += std::string(" ") + text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    return SerialError(SerialError::Kind::os, static_cast<int>(code), message);
+}
+
+HANDLE native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+DWORD milliseconds(std::chrono::milliseconds timeout) {
+    return static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(timeout.count(), 0));
+}
+
+// Reads return as soon as one byte or more is there, else after the read time-out with nothing
+// (a time-out of 0 returns at once); a write that has not gone out within the write time-out ends
+// short. Total time-outs of 0 would mean "wait for ever", hence the write time-out's floor.
+COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::milliseconds write) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    if (read.count() > 0) {
+        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+        timeouts.ReadTotalTimeoutConstant = milliseconds(read);
+    }
+    timeouts.WriteTotalTimeoutConstant = std::max<DWORD>(milliseconds(write), 1);
+    return timeouts;
+}
+
+} // namespace
+
+void SerialPort::open(const std::string &name) {
+    if (is_open())
+        throw SerialError(SerialError::Kind::interface, 0, "port is already open");
+    // The device namespace prefix: a bare "COM10" and up names no device.
+    std::string path = "\\\\.\\" + name;
+    // Share mode 0: the port is this program's alone while it is open.
+    HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (port == INVALID_HANDLE_VALUE)
+        throw os_error("open " + name);
+    handle_ = reinterpret_cast<std::intptr_t>(port);
+    buffer_.clear();
+    buffer_pos_ = 0;
+    try {
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        if (!GetCommState(port, &dcb))
+            throw os_error("read settings of " + name);
+        dcb.fBinary = TRUE;
+        dcb.ByteSize = 8;
+        dcb.Parity = NOPARITY;
+        dcb.fParity = FALSE;
+        dcb.StopBits = ONESTOPBIT;
+        dcb.fOutxCtsFlow = FALSE;
+        dcb.fOutxDsrFlow = FALSE;
+        dcb.fDsrSensitivity = FALSE;
+        dcb.fOutX = FALSE;
+        dcb.fInX = FALSE;
+        dcb.fTXContinueOnXoff = TRUE;
+        dcb.fErrorChar = FALSE;
+        dcb.fNull = FALSE; // NUL is a byte like any other
+        dcb.fAbortOnError = FALSE;
+        // DTR and RTS are raised and held, as a POSIX system does when it opens a tty: a sensor
+        // behind a USB adapter sees a host that is there, and no line toggles that could reset
+        // a board wired to them.
+        dcb.fDtrControl = DTR_CONTROL_ENABLE;
+        dcb.fRtsControl = RTS_CONTROL_ENABLE;
+        if (!SetCommState(port, &dcb))
+            throw os_error("configure " + name);
+        COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+        if (!SetCommTimeouts(port, &timeouts))
+            throw os_error("set time-outs of " + name);
+        if (!PurgeComm(port, PURGE_RXABORT | PURGE_RXCLEAR))
+            throw os_error("drop stale input of " + name);
+    } catch (const SerialError &) {
+        CloseHandle(port);
+        handle_ = kNoHandle;
+        throw;
+    }
+}
+
+void SerialPort::set_speed(unsigned bits_per_second) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(native(handle_), &dcb))
+        throw os_error("read settings");
+    dcb.BaudRate = bits_per_second;
+    if (!SetCommState(native(handle_), &dcb))
+        throw os_error("set speed");
+}
+
+void SerialPort::set_write_timeout(std::chrono::milliseconds timeout) {
+    write_timeout_ = timeout;
+    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+    if (is_open() && !SetCommTimeouts(native(handle_), &timeouts))
+        throw os_error("set write time-out");
+}
+
+void SerialPort::set_read_timeout(std::chrono::milliseconds timeout) {
+    read_timeout_ = timeout;
+    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+    if (is_open() && !SetCommTimeouts(native(handle_), &timeouts))
+        throw os_error("set read time-out");
+}
+
+void SerialPort::write(const Bytes &bytes) {
+    if (!is_open())
+        throw SerialError(SerialError::Kind::interface, 0, "port is not open");
+    DWORD sent = 0;
+    BOOL done =
+        WriteFile(native(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &sent, nullptr);
+    if (done && sent == bytes.size())
+        return;
+    SerialError error =
+        done ? SerialError(SerialError::Kind::interface, 0, "write time-out") : os_error("write");
+    // What the driver still holds would otherwise go out after we gave up on it.
+    PurgeComm(native(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
+    throw error;
+}
+
+bool SerialPort::fill_buffer(Clock::time_point deadline) {
+    HANDLE port = native(handle_);
+    char chunk[kReadChunk];
+    for (;;) {
+        // One byte first, which comes back as soon as it is there (Wine, unlike Windows, waits
+        // for the whole of a longer request), then at once whatever else is already waiting.
+        DWORD got = 0;
+        if (!ReadFile(port, chunk, 1, &got, nullptr))
+            throw os_error("read");
+        DWORD errors = 0;
+        COMSTAT status{};
+        bool known = ClearCommError(port, &errors, &status);
+        if (got == 0) {
+            // A device that has gone away may go on giving empty reads at each time-out; the
+            // state of the port is what tells it is no longer there.
+            if (!known)
+                throw os_error("device has gone away");
+            if (Clock::now() >= deadline)
+                return false;
+            continue;
+        }
+        // A port whose state cannot be read gives the byte it gave; the next read reports it.
+        DWORD more = 0;
+        if (known && status.cbInQue > 0 &&
+            !ReadFile(port, chunk + 1, std::min<DWORD>(status.cbInQue, kReadChunk - 1), &more,
+                      nullptr))
+            throw os_error("read");
+        buffer_.assign(chunk, 1 + more);
+        buffer_pos_ = 0;
+        return true;
+    }
+}
+
+void SerialPort::close() {
+    if (!is_open())
+        return;
+    HANDLE port = native(handle_);
+    handle_ = kNoHandle;
+    buffer_.clear();
+    buffer_pos_ = 0;
+    if (!CloseHandle(port))
+        throw os_error("close");
+}

@@ -1,0 +1,42 @@
+// What the Windows side (link_cases.exe, under Wine) and the Linux side that plays the sensor on
+// pseudo-terminals (wine_link_suite) agree on: the port of the one-port cases, the byte that
+// tells the sensor to go on, and the sensor's messages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace link_case {
+
+// The port of every case with one sensor.
+constexpr int kPort = 1;
+constexpr const char *kPortName = "COM1";
+
+// The Windows side sends this when the sensor may send what the case needs: input that comes
+// before the port is open would be dropped by the open itself.
+constexpr char kGo = 0x08;
+
+// Sent on the sensor's port once discovery has found it, to show that the link stayed there.
+constexpr char kStillHere = 0x06;
+
+// More than a pseudo-terminal takes at once, so that a write of it cannot go out in time.
+constexpr std::size_t kOverfullWrite = 1 << 20;
+
+// Noise before the list's start byte, then names with bytes that are not ASCII, an empty name
+// and a name with a NUL, as a sensor may send them.
+inline const std::string kListSent = std::string("\x15noise") + "\x02" + "Home\n" + "Caf\xE9\n" +
+                                     "\n" + std::string("a\0b", 3) + "\n" + "\x03";
+
+inline const std::string kSsid = "Caf\xE9 5G";
+inline const std::string kPassword = "p\xC3\xA4ss word";
+inline const std::string kPeriod = "5 min";
+// The frame as the sensor reads it: SOH, name, EOT, password, EOT, period, ETX.
+inline const std::string kFrame = "\x01"
+                                  "Caf\xE9 5G"
+                                  "\x04"
+                                  "p\xC3\xA4ss word"
+                                  "\x04"
+                                  "5 min"
+                                  "\x03";
+
+} // namespace link_case

@@ -1,0 +1,263 @@
+// The Windows link under Wine: for each case this side plays the sensor on pseudo-terminals that
+// COMn is mapped to, while link_cases.exe runs the same case from the Windows side. A case passes
+// when both sides saw what they should, within its time bound. Prints a line per case and a
+// closing "N passed, N failed"; the exit status is non-zero when a case failed.
+//   wine_link_suite LINK_CASES_EXE WORK_DIR
+#include "link_case_data.h"
+#include "pty_sensor.h"
+#include "wine_session.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Ports = std::map<int, std::unique_ptr<PtySensor>>;
+
+// Wine starts a program in well under a second, more on a busy machine: each wait leaves room.
+constexpr std::chrono::milliseconds kGiveUp{15000};
+constexpr std::chrono::seconds kCaseBound{60};
+
+constexpr char kProbe = 0x08;
+constexpr char kFound = 0x09;
+constexpr char kListRequest = 0x06;
+constexpr char kAck = 0x06;
+constexpr char kNak = 0x15;
+constexpr char kEtx = 0x03;
+
+// What the program sends, up to and including `byte`; empty when `byte` has not come in time.
+Bytes receive_through(PtySensor &sensor, char byte, std::chrono::milliseconds give_up = kGiveUp) {
+    Bytes got;
+    auto deadline = std::chrono::steady_clock::now() + give_up;
+    while (std::chrono::steady_clock::now() < deadline) {
+        got += sensor.received(5ms);
+        if (got.find(byte) != Bytes::npos)
+            return got;
+        // Until the program opens the port, the master side reports a hang-up at once.
+        std::this_thread::sleep_for(1ms);
+    }
+    return {};
+}
+
+Bytes receive_count(PtySensor &sensor, std::size_t count) {
+    Bytes got;
+    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+        got += sensor.received(5ms);
+        std::this_thread::sleep_for(1ms);
+    }
+    return got;
+}
+
+// True while any process, Wine's server included, holds `path` open.
+bool held_open(const std::string &path) {
+    DIR *procs = opendir("/proc");
+    bool held = false;
+    while (dirent *proc = procs ? readdir(procs) : nullptr) {
+        std::string fd_dir = std::string("/proc/") + proc->d_name + "/fd";
+        DIR *fds = opendir(fd_dir.c_str());
+        while (dirent *fd = fds ? readdir(fds) : nullptr) {
+            char target[256];
+            ssize_t n = readlink((fd_dir + "/" + fd->d_name).c_str(), target, sizeof target - 1);
+            held = held || (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path);
+        }
+        if (fds)
+            closedir(fds);
+    }
+    if (procs)
+        closedir(procs);
+    return held;
+}
+
+Bytes all_byte_values() {
+    Bytes all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    return all;
+}
+
+std::string every_byte_value_both_ways(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    const Bytes all = all_byte_values();
+    if (receive_count(sensor, all.size()) != all)
+        return "the program's 256 byte values did not arrive unchanged";
+    sensor.send(all);
+    return "";
+}
+
+std::string stale_input_is_dropped_at_open(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    // Someone else holds the line open, so that these bytes wait in it for the program's open.
+    int early = ::open(sensor.slave_path().c_str(), O_RDWR | O_NOCTTY);
+    sensor.send("\x09stale");
+    Bytes go = receive_through(sensor, link_case::kGo);
+    ::close(early);
+    return go.empty() ? "the program did not open the port" : "";
+}
+
+std::string nothing_to_play(Ports &) { return ""; }
+
+std::string read_until_stops_at_the_end_byte_or_bound(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    if (receive_through(sensor, link_case::kGo).empty())
+        return "the program did not ask for the first bytes";
+    sensor.send("ab\x03rest");
+    if (receive_through(sensor, link_case::kGo).empty())
+        return "the program did not ask for the second bytes";
+    sensor.send("abcdef");
+    return "";
+}
+
+std::string a_write_that_times_out_sends_nothing_later(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    // Nothing is read until the program's write has long timed out: reading would let it go on.
+    std::this_thread::sleep_for(3s);
+    Bytes got = receive_through(sensor, link_case::kGo);
+    if (got.empty())
+        return "the program did not go on after its write failed";
+    if (got.size() > link_case::kOverfullWrite / 2)
+        return "the bytes of the failed write went out later";
+    return "";
+}
+
+// COM3 stays silent, the sensor is on COM7 and another one on COM9; every other port is absent.
+std::string discovery_takes_the_first_port_that_answers(Ports &ports) {
+    PtySensor &silent = *ports[3];
+    PtySensor &sensor = *ports[7];
+    PtySensor &later = *ports[9];
+    if (receive_through(sensor, kProbe).empty())
+        return "COM7 was not probed";
+    if (silent.received(0ms).find(kProbe) == Bytes::npos)
+        return "the silent COM3 was not probed before COM7";
+    if (held_open(silent.slave_path()))
+        return "the silent COM3 was still open when COM7 was probed";
+    sensor.send(Bytes(1, kFound));
+    if (receive_through(sensor, link_case::kStillHere).empty())
+        return "the link did not stay on COM7";
+    if (!later.received(0ms).empty())
+        return "COM9 was probed after COM7 had answered";
+    return "";
+}
+
+std::string discovery_without_a_sensor_finds_nothing(Ports &ports) {
+    return receive_through(*ports[5], kProbe).empty() ? "the silent COM5 was not probed" : "";
+}
+
+std::string network_list_exchange(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    if (receive_through(sensor, kListRequest).empty())
+        return "the list request did not come";
+    sensor.send(link_case::kListSent);
+    return "";
+}
+
+std::function<std::string(Ports &)> configuration_frame_answered_with(char answer) {
+    return [answer](Ports &ports) -> std::string {
+        PtySensor &sensor = *ports[link_case::kPort];
+        Bytes frame = receive_through(sensor, kEtx);
+        sensor.send(Bytes(1, answer));
+        return frame == link_case::kFrame ? "" : "the frame did not come byte for byte";
+    };
+}
+
+std::string device_gone_mid_exchange_is_an_error(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    if (receive_through(sensor, kListRequest).empty())
+        return "the list request did not come";
+    sensor.send("\x02Home\nPart");
+    std::this_thread::sleep_for(50ms);
+    sensor.unplug();
+    return "";
+}
+
+struct Case {
+    std::string name;
+    std::vector<int> ports; // COM numbers a pseudo-terminal plays; the others are absent
+    std::function<std::string(Ports &)> play;
+};
+
+const std::vector<Case> cases{
+    {"every_byte_value_both_ways", {link_case::kPort}, every_byte_value_both_ways},
+    {"stale_input_is_dropped_at_open", {link_case::kPort}, stale_input_is_dropped_at_open},
+    {"read_gives_nothing_after_the_timeout", {link_case::kPort}, nothing_to_play},
+    {"read_until_stops_at_the_end_byte_or_bound",
+     {link_case::kPort},
+     read_until_stops_at_the_end_byte_or_bound},
+    {"a_write_that_times_out_sends_nothing_later",
+     {link_case::kPort},
+     a_write_that_times_out_sends_nothing_later},
+    {"discovery_takes_the_first_port_that_answers",
+     {3, 7, 9},
+     discovery_takes_the_first_port_that_answers},
+    {"discovery_without_a_sensor_finds_nothing", {5}, discovery_without_a_sensor_finds_nothing},
+    {"network_list_exchange", {link_case::kPort}, network_list_exchange},
+    {"configuration_frame_ack", {link_case::kPort}, configuration_frame_answered_with(kAck)},
+    {"configuration_frame_nak", {link_case::kPort}, configuration_frame_answered_with(kNak)},
+    {"device_gone_mid_exchange_is_an_error",
+     {link_case::kPort},
+     device_gone_mid_exchange_is_an_error},
+};
+
+// Why the case failed; empty when it passed.
+std::string run_case(WineSession &wine, const std::string &program, const Case &c,
+                     std::chrono::milliseconds &took) {
+    QTemporaryDir dir;
+    Ports ports;
+    wine.unmap_ports();
+    for (int n : c.ports) {
+        ports[n] = std::make_unique<PtySensor>(dir, "com" + std::to_string(n));
+        wine.map_port(n, ports[n]->slave_path());
+    }
+    std::string sensor_side;
+    WineRun run = wine.run(program, {c.name}, kCaseBound, [&] { sensor_side = c.play(ports); });
+    took = run.took;
+    std::string why;
+    if (run.timed_out)
+        why += "\n    timed out after " + std::to_string(kCaseBound.count()) + " s";
+    else if (run.exit_code != 0)
+        why += "\n    the Windows side ended with " + std::to_string(run.exit_code);
+    if (run.ports_relinked)
+        why += "\n    Wine linked COM ports to other devices during the run";
+    if (!sensor_side.empty())
+        why += "\n    sensor side: " + sensor_side;
+    if (!why.empty() && !run.output.empty())
+        why += "\n    Windows side said:\n" + run.output;
+    return why;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR\n");
+        return 2;
+    }
+    int passed = 0;
+    int failed = 0;
+    try {
+        WineSession wine(argv[2]);
+        for (const Case &c : cases) {
+            std::chrono::milliseconds took{0};
+            std::string why = run_case(wine, argv[1], c, took);
+            std::printf("%s %s (%lld ms)%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
+                        static_cast<long long>(took.count()), why.c_str());
+            std::fflush(stdout);
+            ++(why.empty() ? passed : failed);
+        }
+    } catch (const std::exception &error) {
+        std::printf("FAIL Wine could not run the cases: %s\n", error.what());
+        ++failed;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

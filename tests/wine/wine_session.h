@@ -1,0 +1,49 @@
+// Windows programs under Wine on this Linux machine, for the link tests and benchmarks: a Wine
+// prefix of the build's own in which COM1 to COM256 name fixed paths that the caller links to
+// pseudo-terminals (never a serial port of the machine), and runs that are each bounded in time,
+// so that a hang fails instead of blocking.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct WineRun {
+    bool timed_out = false;
+    int exit_code = -1;
+    std::string output; // the program's standard output
+    std::chrono::milliseconds took{0};
+    // Wine linked COM ports anew during the run, to devices other than the mapped ones.
+    bool ports_relinked = false;
+};
+
+class WineSession {
+  public:
+    // Makes the prefix in `work_dir` when it is missing and starts its server.
+    explicit WineSession(const std::string &work_dir);
+    // Stops this prefix's server, and only it.
+    ~WineSession();
+    WineSession(const WineSession &) = delete;
+    WineSession &operator=(const WineSession &) = delete;
+
+    // What COMn opens: a dangling path until map_port() links it.
+    void map_port(int n, const std::string &device);
+    void unmap_ports();
+
+    // Runs `program` with `args` while `alongside` plays its part here; the program is killed
+    // once `bound` has passed since its start.
+    WineRun run(const std::string &program, const std::vector<std::string> &args,
+                std::chrono::seconds bound, const std::function<void()> &alongside = {});
+
+  private:
+    std::string prefix() const;
+    std::string port_path(int n) const;
+    bool confine_ports();
+    void start_server();
+    void stop_server();
+
+    std::string work_dir_;
+    pid_t server_ = -1;
+};
