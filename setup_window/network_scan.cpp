@@ -32,16 +32,21 @@ void tell_no_list() {
     box->show();
 }
 
-// A long row is cut with an ellipsis on screen; its tooltip and what screen readers read give the
-// drawn text whole.
-QListWidgetItem *make_row(const Bytes &name) {
-    const QString text = drawn_name(name);
-    auto *item = new QListWidgetItem(text);
-    item->setToolTip(exact_tooltip(text));
-    item->setData(Qt::AccessibleTextRole, text);
-    item->setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-    return item;
-}
+// A long row is cut with an ellipsis on screen; its tooltip and what screen readers read (the
+// row's text, as no other accessible text is set) give the drawn text whole. The tooltip is made
+// when asked for, so that a long list does not hold a second copy of every name.
+class NameRow : public QListWidgetItem {
+  public:
+    explicit NameRow(const Bytes &name) : QListWidgetItem(drawn_name(name)) {
+        setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    }
+
+    QVariant data(int role) const override {
+        if (role == Qt::ToolTipRole)
+            return exact_tooltip(text());
+        return QListWidgetItem::data(role);
+    }
+};
 
 } // namespace
 
@@ -59,7 +64,7 @@ void scanForWifiNetworks() {
     }
     listbox->clear();
     for (const Bytes &piece : *pieces)
-        listbox->addItem(make_row(piece));
+        listbox->addItem(new NameRow(piece));
     for (int row = 0; row < listbox->count(); ++row) {
         if (listbox->item(row)->data(kNameBytesRole).toByteArray().toStdString() == kEndPiece) {
             delete listbox->takeItem(row);
