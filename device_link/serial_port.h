@@ -23,6 +23,9 @@ class SerialError : public std::runtime_error {
     Kind kind() const { return kind_; }
     // For Kind::os the system's own error number (errno; GetLastError() on Windows), else 0.
     int code() const { return code_; }
+    // The system refused this program the port: it lacks the right to open it, or another
+    // program holds it.
+    bool access_denied() const;
 
   private:
     Kind kind_;

@@ -73,6 +73,11 @@ int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 } // namespace
 
+// EACCES: no right to the device; EBUSY or EWOULDBLOCK: another program has claimed or locked it.
+bool SerialError::access_denied() const {
+    return kind_ == Kind::os && (code_ == EACCES || code_ == EBUSY || code_ == EWOULDBLOCK);
+}
+
 void SerialPort::open(const std::string &name) {
     if (is_open())
         throw SerialError(SerialError::Kind::interface, 0, "port is already open");

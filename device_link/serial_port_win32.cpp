@@ -48,6 +48,10 @@ COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::millisec
 
 } // namespace
 
+bool SerialError::access_denied() const {
+    return kind_ == Kind::os && code_ == static_cast<int>(ERROR_ACCESS_DENIED);
+}
+
 void SerialPort::open(const std::string &name) {
     if (is_open())
         throw SerialError(SerialError::Kind::interface, 0, "port is already open");

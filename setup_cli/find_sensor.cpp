@@ -4,7 +4,6 @@
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
-#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -44,9 +43,10 @@ std::string not_found_message(const Request &request, const std::optional<Serial
     if (!problem)
         return message;
     message += "\nThe port said: " + std::string(problem->what()) + ".";
-    if (problem->kind() == SerialError::Kind::os && problem->code() == EACCES)
-        message += " Ask for access to the serial ports: on Linux, membership of the group that "
-                   "owns the port, most often dialout (then log in again).";
+    if (problem->access_denied())
+        message += " Close any other program that uses the port, or ask for access to the "
+                   "serial ports: on Linux, membership of the group that owns the port, most "
+                   "often dialout (then log in again).";
     return message;
 }
 

@@ -151,6 +151,7 @@ class SerialPortTest : public QObject {
         } catch (const SerialError &e) {
             QCOMPARE(e.kind(), SerialError::Kind::os);
             QCOMPARE(e.code(), EWOULDBLOCK);
+            QVERIFY(e.access_denied());
         }
         QVERIFY(!second.is_open());
         first.close();
