@@ -5,9 +5,8 @@
 #include "setup_window/network_scan.h"
 
 #include <QFontMetrics>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTimer>
 #include <chrono>
 #include <exception>
@@ -83,14 +82,32 @@ void create_listbox() {
     listbox->hide();
 }
 
-// Return or a double-click on a row does what Connect does. Item views only emit their own
-// "activated" on Return on some systems, and on a single click on others, so the keys and the
-// double-click are bound here.
+// Return or Enter on the list does what Connect does. Item views only emit their own "activated"
+// on Return on some systems, and on a single click on others, so the keys are taken here; and as
+// the keys themselves, not as a shortcut, which only fires in the active window: a window that
+// has the keyboard without having been activated (no window manager, a remote session) answers
+// them too.
+class ConnectOnReturn : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return QObject::eventFilter(watched, event);
+        btnConnect->click();
+        return true;
+    }
+};
+
+// Return, Enter or a double-click on a row does what Connect does.
 void connect_from_the_list() {
-    auto press_connect = [] { btnConnect->click(); };
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        new QShortcut(QKeySequence(key), listbox, press_connect, Qt::WidgetShortcut);
-    QObject::connect(listbox, &QListWidget::itemDoubleClicked, listbox, press_connect);
+    listbox->installEventFilter(new ConnectOnReturn(listbox));
+    QObject::connect(listbox, &QListWidget::itemDoubleClicked, listbox,
+                     [] { btnConnect->click(); });
 }
 
 void create_timer_combo() {

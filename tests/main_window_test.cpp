@@ -226,17 +226,27 @@ class MainWindowTest : public QObject {
         QVERIFY(round == timerCombo || timerCombo->isAncestorOf(round));
     }
 
-    // Return or a double-click on a row does what Connect does: the dialog for that row.
+    // Return or a double-click on a row does what Connect does: the dialog for that row. Keys also
+    // reach a window that was never activated (no window manager): there too Return connects.
     void returnOrDoubleClickOnARowConnects_data() {
         QTest::addColumn<QString>("gesture");
-        QTest::newRow("Return") << "Return";
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("double-click") << "double-click";
+        QTest::addColumn<bool>("active");
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("Enter") << "Enter" << true;
+        QTest::newRow("double-click") << "double-click" << true;
+        QTest::newRow("Return, window not active") << "Return" << false;
     }
     void returnOrDoubleClickOnARowConnects() {
         QFETCH(QString, gesture);
+        QFETCH(bool, active);
         start_found_with_rows();
         listbox->setFocus();
+        QWidget elsewhere;
+        if (!active) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        }
         QTest::keyClick(listbox, Qt::Key_Down);
         QTest::keyClick(listbox, Qt::Key_Down);
         QCOMPARE(listbox->currentRow(), 1);
