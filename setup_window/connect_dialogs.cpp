@@ -69,6 +69,8 @@ QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {
     name->setText(QFontMetrics(font_label).elidedText(text, Qt::ElideRight, room));
     name->setToolTip(exact_tooltip(text));
     name->setAccessibleName(text);
+    // Else screen readers take the tooltip, markup and all, for the description.
+    name->setAccessibleDescription(kNetworkAccessibleDescription);
     return placed(name, kDialogMargin, kDialogMargin);
 }
 

@@ -16,6 +16,7 @@ inline const QString kPasswordTitle = QStringLiteral("Please type your WIFI pass
 inline const QString kPasswordPlaceholder = QStringLiteral("enter wifi password");
 inline const QString kShowPassword = QStringLiteral("Show password");
 inline const QString kPasswordAccessibleName = QStringLiteral("Wi-Fi password");
+inline const QString kNetworkAccessibleDescription = QStringLiteral("Wi-Fi network");
 inline const QString kResultTitle = QStringLiteral("INFO");
 inline const QString kConnectingText = QStringLiteral("Connecting...");
 inline const QString kSuccessText =

@@ -3,6 +3,7 @@
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/network_scan.h"
+#include "setup_window/period_accessible.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -112,6 +113,8 @@ void connect_from_the_list() {
 
 void create_timer_combo() {
     timerCombo = new QComboBox(root);
+    // Before anything asks for the selector's accessible interface, which is then kept.
+    name_selector_for_screen_readers(timerCombo);
     timerCombo->setFont(font_list);
     timerCombo->setEditable(true);
     // What the user types is what the sensor gets: no completion rewrites it, Return adds no item.
@@ -120,8 +123,7 @@ void create_timer_combo() {
     timerCombo->addItems(kPeriods);
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
-    // Qt on Linux names a combo box by its value and reads its entry, which has the keyboard:
-    // both carry the name.
+    // The entry has the keyboard and is what a screen reader reads on focus: both carry the name.
     timerCombo->setAccessibleName(kPeriodAccessibleName);
     timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName);
     timerCombo->hide();

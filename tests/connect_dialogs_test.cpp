@@ -174,7 +174,9 @@ class ConnectDialogsTest : public QObject {
                 (shown.endsWith(QChar(0x2026)) && drawn.startsWith(shown.chopped(1))));
         QCOMPARE(shown == drawn, QString(QTest::currentDataTag()) == "markup");
         QCOMPARE(shown_tooltip(name->toolTip()), drawn);
-        QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), drawn);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(name);
+        QCOMPARE(access->text(QAccessible::Name), drawn);
+        QCOMPARE(access->text(QAccessible::Description), QString("Wi-Fi network"));
     }
 
     // The initial text is a hint: however the user starts, the password is what they typed.

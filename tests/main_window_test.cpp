@@ -271,8 +271,9 @@ class MainWindowTest : public QObject {
         QVERIFY(password_dialog() == nullptr);
     }
 
-    // Each control has its name and is tied to its label. Qt on Linux names a combo box by its
-    // value and reads out its entry, which has the keyboard, so there the entry carries the name.
+    // Each control has its name and is tied to its label. The period selector is named, not
+    // called by its value as Qt on Linux would, and its entry, which has the keyboard, is named
+    // too.
     void screenReadersHearWhatEachControlIs() {
         start_found_with_rows();
         QCOMPARE(QAccessible::queryAccessibleInterface(listbox)->text(QAccessible::Name),
@@ -281,7 +282,13 @@ class MainWindowTest : public QObject {
 
         QCOMPARE(timerCombo->accessibleName(), QString("Data update period"));
         auto *access = QAccessible::queryAccessibleInterface(timerCombo);
+        QCOMPARE(access->role(), QAccessible::ComboBox);
+        QCOMPARE(access->text(QAccessible::Name), QString("Data update period"));
+        timerCombo->setCurrentText("15 min");
+        QCOMPARE(access->text(QAccessible::Value), QString("15 min"));
         QCOMPARE(access->focusChild()->text(QAccessible::Name), QString("Data update period"));
+        QVERIFY(access->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
         QCOMPARE(labelComboTitle->buddy(), timerCombo);
         QStringList labels;
         for (const auto &[other, relation] : access->relations(QAccessible::Label))
