@@ -27,6 +27,14 @@ constexpr std::size_t kOverfullWrite = 1 << 20;
 inline const std::string kListSent = std::string("\x15noise") + "\x02" + "Home\n" + "Caf\xE9\n" +
                                      "\n" + std::string("a\0b", 3) + "\n" + "\x03";
 
+// Every byte value once, in order: the link must carry each unchanged both ways.
+inline std::string all_byte_values() {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    return all;
+}
+
 inline const std::string kSsid = "Caf\xE9 5G";
 inline const std::string kPassword = "p\xC3\xA4ss word";
 inline const std::string kPeriod = "5 min";

@@ -45,9 +45,7 @@ Bytes read_bytes(SerialPort &port, std::size_t size, std::chrono::milliseconds b
 }
 
 void every_byte_value_both_ways() {
-    Bytes all;
-    for (int b = 0; b < 256; ++b)
-        all.push_back(static_cast<char>(b));
+    const Bytes all = link_case::all_byte_values();
     SerialPort port;
     open_case_port(port);
     port.write(all);

@@ -79,16 +79,9 @@ bool held_open(const std::string &path) {
     return held;
 }
 
-Bytes all_byte_values() {
-    Bytes all;
-    for (int b = 0; b < 256; ++b)
-        all.push_back(static_cast<char>(b));
-    return all;
-}
-
 std::string every_byte_value_both_ways(Ports &ports) {
     PtySensor &sensor = *ports[link_case::kPort];
-    const Bytes all = all_byte_values();
+    const Bytes all = link_case::all_byte_values();
     if (receive_count(sensor, all.size()) != all)
         return "the program's 256 byte values did not arrive unchanged";
     sensor.send(all);
