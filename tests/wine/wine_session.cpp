@@ -25,8 +25,10 @@ const std::string kWineLoader = "/usr/lib/wine/wine64";
 const std::string kWineServer = "/usr/lib/wine/wineserver";
 constexpr int kComPorts = 256;
 
-// Starts `argv` with its standard output and error sent to files, in a process group of its own.
-pid_t spawn(const std::vector<std::string> &argv, const std::string &out, const std::string &err) {
+// Starts `argv` with its standard input read from a file and its standard output and error sent
+// to files, in a process group of its own.
+pid_t spawn(const std::vector<std::string> &argv, const std::string &out, const std::string &err,
+            const std::string &input = "/dev/null") {
     std::vector<char *> args;
     for (const auto &arg : argv)
         args.push_back(const_cast<char *>(arg.c_str()));
@@ -37,7 +39,7 @@ pid_t spawn(const std::vector<std::string> &argv, const std::string &out, const 
     if (pid > 0)
         return pid;
     setpgid(0, 0);
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = ::open(input.c_str(), O_RDONLY);
     int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
     int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
     if (in < 0 || out_fd < 0 || err_fd < 0)
@@ -172,7 +174,7 @@ WineRun WineSession::run(const std::string &program, const std::vector<std::stri
     argv.insert(argv.end(), args.begin(), args.end());
     std::string out = work_dir_ + "/run.out";
     auto start = Clock::now();
-    pid_t pid = spawn(argv, out, work_dir_ + "/run.err");
+    pid_t pid = spawn(argv, out, work_dir_ + "/run.err", input_);
     if (alongside)
         alongside();
     auto status = wait_until(pid, start + bound);

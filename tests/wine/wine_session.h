@@ -36,14 +36,21 @@ class WineSession {
     // once `bound` has passed since its start.
     WineRun run(const std::string &program, const std::vector<std::string> &args,
                 std::chrono::seconds bound, const std::function<void()> &alongside = {});
+    // What the next runs read on their standard input: the file `path` (at first /dev/null).
+    void set_input(const std::string &path) { input_ = path; }
+    // Ends every program running in this prefix, with its server; the next run starts it again.
+    void stop_programs() { stop_server(); }
+
+    // The prefix's folder on this machine.
+    std::string prefix() const;
 
   private:
-    std::string prefix() const;
     std::string port_path(int n) const;
     bool confine_ports();
     void start_server();
     void stop_server();
 
     std::string work_dir_;
+    std::string input_ = "/dev/null";
     pid_t server_ = -1;
 };

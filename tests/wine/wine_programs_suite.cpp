@@ -1,0 +1,386 @@
+// The Windows programs under Wine, started as a user starts them: the window program on a virtual
+// display, driven with the mouse and the keyboard while this side plays the sensor on a
+// pseudo-terminal mapped to COM7; quenlor-setup.exe against the simulated sensor; and the
+// installer, installed silently, started from its Start-menu shortcut and removed again. Prints a
+// line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
+//   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR
+#include "device_link/config_frame.h"
+#include "pty_sensor.h"
+#include "tools/simulator_process.h"
+#include "wine_session.h"
+#include "x_desktop.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kSensorPort = 7;
+// Wine starts a program in about a second, more on a busy machine: each wait leaves room.
+constexpr std::chrono::milliseconds kGiveUp{20000};
+constexpr std::chrono::seconds kCaseBound{120};
+
+constexpr char kProbe = 0x08;
+constexpr char kFound = 0x09;
+constexpr char kListRequest = 0x06;
+constexpr char kAck = 0x06;
+constexpr char kNak = 0x15;
+constexpr char kEtx = 0x03;
+
+const std::string kMainTitle = "Quenlor wifi configurator";
+const std::string kPasswordTitle = "Please type your WIFI password";
+const std::string kResultTitle = "INFO";
+const std::string kSuccessText =
+    "Success! Your Quenlor is now connected. Place it in your desired "
+    "location to start monitoring your indoor air quality in real time!";
+
+// Where the user clicks, in the windows' content: on each widget, a little inside its corner.
+struct Point {
+    int x, y;
+};
+constexpr Point kScan{300, 160};
+constexpr Point kConnect{300, 200};
+constexpr Point kFirstRow{40, 160};
+constexpr Point kDialogOk{25, 100};
+
+struct Context {
+    WineSession &wine;
+    XDesktop &desktop;
+    fs::path build;       // build-windows/
+    fs::path screenshots; // where each case leaves its pictures
+};
+
+// What the program sends, up to and including `byte`; empty when `byte` has not come in time.
+Bytes receive_through(PtySensor &sensor, char byte) {
+    Bytes got;
+    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+    while (std::chrono::steady_clock::now() < deadline) {
+        got += sensor.received(5ms);
+        if (got.find(byte) != Bytes::npos)
+            return got;
+        std::this_thread::sleep_for(1ms);
+    }
+    return {};
+}
+
+std::string hex(const Bytes &bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes)
+        out += std::string{digits[b >> 4], digits[b & 15], ' '};
+    return out;
+}
+
+// One set-up through the password dialog, from Connect to the result dialog's text; why it went
+// wrong, or empty.
+std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::string &main,
+                               const Bytes &network, const std::string &password, char answer,
+                               const std::string &expected, const std::string &shot) {
+    c.desktop.click(main, kConnect.x, kConnect.y);
+    std::string dialog = c.desktop.await_window(kPasswordTitle, kGiveUp);
+    if (dialog.empty())
+        return "Connect opened no password dialog";
+    c.desktop.type(dialog, password);
+    c.desktop.shoot(dialog, c.screenshots / (shot + "-password.png"));
+    c.desktop.click(dialog, kDialogOk.x, kDialogOk.y);
+    Bytes frame = receive_through(sensor, kEtx);
+    Bytes sent_frame = build_trame(network, password, "1 min");
+    if (frame != sent_frame)
+        return "the frame on the line was " + hex(frame) + "instead of " + hex(sent_frame);
+    std::string result = c.desktop.await_window(kResultTitle, kGiveUp);
+    if (result.empty())
+        return "OK opened no INFO dialog";
+    sensor.send(Bytes(1, answer));
+    std::string png = c.screenshots / (shot + "-result.png");
+    std::string text;
+    // The answer is polled for: the text changes within a few polls.
+    for (int attempt = 0; attempt < 20 && text.find(expected) == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(250ms);
+        c.desktop.shoot(result, png);
+        text = XDesktop::read_text(png);
+    }
+    if (text.find(expected) == std::string::npos)
+        return "the INFO dialog read \"" + text + "\", not \"" + expected + "\"";
+    c.desktop.click(result, kDialogOk.x, kDialogOk.y);
+    if (!c.desktop.await_no_window(kResultTitle, kGiveUp))
+        return "the INFO dialog's OK did not close it";
+    return "";
+}
+
+std::string window_sets_up_the_sensor(const Context &c) {
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "com7");
+    c.wine.unmap_ports();
+    c.wine.map_port(kSensorPort, sensor.slave_path());
+    std::string why;
+    WineRun run = c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
+        why = [&]() -> std::string {
+            if (!sensor.answer_probe(kFound, 0ms, kGiveUp))
+                return "the program never probed COM7";
+            std::string main = c.desktop.await_window(kMainTitle, kGiveUp);
+            if (main.empty())
+                return "no window titled \"" + kMainTitle + "\" showed";
+            std::this_thread::sleep_for(500ms);
+            c.desktop.shoot(main, c.screenshots / "window-1-found.png");
+            if (XDesktop::read_text(c.screenshots / "window-1-found.png").find("Device Found!") ==
+                std::string::npos)
+                return "the window did not say \"Device Found!\"";
+            c.desktop.click(main, kScan.x, kScan.y);
+            if (receive_through(sensor, kListRequest) != Bytes(1, kListRequest))
+                return "Scan did not send the list request alone";
+            sensor.send("\x02Home\nCaf\xE9\n\x03");
+            std::this_thread::sleep_for(500ms);
+            // The second row, a name that is not UTF-8, must come back byte for byte.
+            c.desktop.click(main, kFirstRow.x, kFirstRow.y);
+            c.desktop.key(main, "Down");
+            c.desktop.shoot(main, c.screenshots / "window-2-list.png");
+            std::string wrong = connect_and_answer(c, sensor, main, "Caf\xE9", "s3cret pw", kAck,
+                                                   kSuccessText, "window-3-ack");
+            if (!wrong.empty())
+                return "ACK: " + wrong;
+            wrong = connect_and_answer(c, sensor, main, "Caf\xE9", "wrong", kNak, "ERROR",
+                                       "window-4-nak");
+            if (!wrong.empty())
+                return "NAK: " + wrong;
+            c.desktop.key(main, "alt+F4");
+            if (!c.desktop.await_no_window(kMainTitle, kGiveUp))
+                return "Alt+F4 did not close the main window";
+            return "";
+        }();
+        if (!why.empty())
+            c.wine.stop_programs();
+    });
+    if (why.empty() && run.timed_out)
+        why = "the program did not end when its window was closed";
+    return why;
+}
+
+// The path `path` of this machine as the Windows programs name it: Wine's drive Z: is "/".
+std::string windows_path(const fs::path &path) {
+    std::string name = "Z:" + fs::absolute(path).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+std::string without_carriage_returns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// A run of quenlor-setup.exe: the simulated sensor it meets (none when `sensor` is empty), its
+// arguments and standard input, and what it must end with.
+struct CommandCase {
+    QStringList sensor;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string output; // a part of what it must print on standard output
+    // Done alongside the run, with the simulator; "" when all went as it should.
+    std::function<std::string(SimulatorProcess &)> alongside = {};
+};
+
+const QStringList kNetworks{"--network", "Home=s3cret", "--network", "Café Wi-Fi=pw"};
+
+// The simulator goes away once the program has asked for the list, as an unplugged sensor does.
+std::string unplug_after_the_list_request(SimulatorProcess &sim) {
+    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+    while (!sim.output().contains("network list request")) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return "the program never asked for the list";
+        std::this_thread::sleep_for(10ms);
+    }
+    sim.stop();
+    return "";
+}
+
+std::string run_command_case(const Context &c, const CommandCase &cc) {
+    QTemporaryDir dir;
+    c.wine.unmap_ports();
+    std::unique_ptr<SimulatorProcess> sim;
+    if (!cc.sensor.isEmpty()) {
+        sim = std::make_unique<SimulatorProcess>(SENSOR_SIM, dir.path(), cc.sensor);
+        if (!sim->start())
+            return "the simulator did not start: " + sim->output().toStdString();
+        c.wine.map_port(kSensorPort, dir.path().toStdString() + "/tty.quenlor-sim");
+    }
+    fs::path input = fs::path(dir.path().toStdString()) / "input";
+    std::ofstream(input, std::ios::binary) << cc.input;
+    c.wine.set_input(input);
+    std::string alongside;
+    WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe", cc.args, kCaseBound, [&] {
+        if (cc.alongside)
+            alongside = cc.alongside(*sim);
+    });
+    c.wine.set_input("/dev/null");
+    std::string output = without_carriage_returns(run.output);
+    if (!alongside.empty())
+        return alongside;
+    if (run.timed_out)
+        return "it did not end";
+    if (run.exit_code != cc.status)
+        return "it ended with " + std::to_string(run.exit_code) + " instead of " +
+               std::to_string(cc.status) + "; it printed \"" + output + "\"";
+    if (output.find(cc.output) == std::string::npos)
+        return "it printed \"" + output + "\" without \"" + cc.output + "\"";
+    return "";
+}
+
+std::string command_line_cases(const Context &c) {
+    QTemporaryDir dir;
+    fs::path password_file = fs::path(dir.path().toStdString()) / "cafe.pw";
+    std::ofstream(password_file) << "pw\n";
+    const std::vector<std::pair<std::string, CommandCase>> cases{
+        {"list", {kNetworks, {"list"}, "", 0, "Home\nCafé Wi-Fi\n"}},
+        {"list --json",
+         {kNetworks, {"list", "--json"}, "", 0, R"({"text": "Home", "hex": "486f6d65"})"}},
+        {"join with --password-file",
+         {kNetworks,
+          {"join", "Café Wi-Fi", "--password-file", windows_path(password_file)},
+          "",
+          0,
+          ""}},
+        {"join, password on standard input", {kNetworks, {"join", "Home"}, "s3cret\n", 0, ""}},
+        {"join, wrong password", {kNetworks, {"join", "Home"}, "nope\n", 1, ""}},
+        {"no sensor", {{}, {"--find-timeout", "1", "list"}, "", 2, ""}},
+        {"no answer in time",
+         {kNetworks + QStringList{"--no-join-answer"},
+          {"join", "Home", "--timeout", "2"},
+          "s3cret\n",
+          3,
+          ""}},
+        {"sensor gone during the list",
+         {kNetworks + QStringList{"--scan-delay-ms", "5000"},
+          {"list"},
+          "",
+          4,
+          "",
+          unplug_after_the_list_request}},
+        {"wrong command line", {kNetworks, {"lsit"}, "", 64, ""}},
+    };
+    std::string why;
+    for (const auto &[name, cc] : cases) {
+        std::string wrong = run_command_case(c, cc);
+        if (!wrong.empty())
+            why += "\n    " + name + ": " + wrong;
+    }
+    return why.empty() ? "" : why.substr(5);
+}
+
+// Every file under `dir` named `name`.
+std::vector<fs::path> find_files(const fs::path &dir, const std::string &name) {
+    std::vector<fs::path> found;
+    std::error_code none;
+    for (auto it = fs::recursive_directory_iterator(dir, none); it != fs::end(it);
+         it.increment(none))
+        if (it->path().filename() == name)
+            found.push_back(it->path());
+    return found;
+}
+
+bool await_gone(const fs::path &path) {
+    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+    while (fs::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    return !fs::exists(path);
+}
+
+std::string installer_installs_starts_and_uninstalls(const Context &c) {
+    std::vector<fs::path> installers;
+    for (const auto &entry : fs::directory_iterator(c.build))
+        if (entry.path().filename().string().ends_with("-win64.exe"))
+            installers.push_back(entry.path());
+    if (installers.size() != 1)
+        return "build-windows/ holds no single installer";
+    c.wine.unmap_ports();
+    WineRun install = c.wine.run(installers[0], {"/S"}, kCaseBound);
+    if (install.timed_out || install.exit_code != 0)
+        return "the silent install failed (" + std::to_string(install.exit_code) + ")";
+    fs::path drive_c = c.wine.prefix() + "/drive_c";
+    fs::path folder = drive_c / "Program Files" / kMainTitle;
+    for (const char *program : {"ZER-avidu-vez-EZ.exe", "quenlor-setup.exe"})
+        if (!fs::exists(folder / "bin" / program))
+            return std::string(program) + " is not in " + folder.string() + "/bin";
+    auto shortcuts = find_files(drive_c, kMainTitle + ".lnk");
+    if (shortcuts.size() != 1)
+        return "the install made " + std::to_string(shortcuts.size()) + " Start-menu shortcuts";
+    WineRun start = c.wine.run("start", {"/unix", shortcuts[0]}, kCaseBound);
+    if (start.exit_code != 0)
+        return "the shortcut did not start";
+    std::string window = c.desktop.await_window(kMainTitle, kGiveUp);
+    if (window.empty())
+        return "the program started from the shortcut showed no window";
+    std::this_thread::sleep_for(500ms);
+    c.desktop.shoot(window, c.screenshots / "installed-program.png");
+    c.desktop.key(window, "alt+F4");
+    if (!c.desktop.await_no_window(kMainTitle, kGiveUp))
+        return "the installed program's window did not close";
+    WineRun uninstall = c.wine.run(folder / "Uninstall.exe", {"/S"}, kCaseBound);
+    if (uninstall.exit_code != 0)
+        return "the uninstaller failed (" + std::to_string(uninstall.exit_code) + ")";
+    // The uninstaller runs on from a copy of itself, so that it can remove its own file.
+    if (!await_gone(folder))
+        return folder.string() + " is still there after the uninstall";
+    if (!await_gone(shortcuts[0].parent_path()))
+        return "the Start-menu folder is still there after the uninstall";
+    for (const std::string key : {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\q"
+                                  "uenlor-configurator 1.0.0",
+                                  "HKLM\\Software\\Quenlor"})
+        if (c.wine.run("reg", {"query", key}, kCaseBound).exit_code == 0)
+            return "the registry still holds " + key;
+    return "";
+}
+
+} // namespace
+
+struct Case {
+    std::string name;
+    std::function<std::string(const Context &)> run;
+};
+
+int main(int argc, char *argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR\n");
+        return 2;
+    }
+    const std::vector<Case> cases{
+        {"window_sets_up_the_sensor", window_sets_up_the_sensor},
+        {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
+        {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
+    };
+    int passed = 0;
+    int failed = 0;
+    try {
+        fs::path build = fs::absolute(argv[1]);
+        fs::path screenshots = build / "screenshots";
+        fs::create_directories(screenshots);
+        WineSession wine(argv[2]);
+        // The window programs draw on a display of their own; Qt picks its Windows platform.
+        XDesktop desktop;
+        unsetenv("QT_QPA_PLATFORM");
+        Context context{wine, desktop, build, screenshots};
+        for (const Case &c : cases) {
+            auto start = std::chrono::steady_clock::now();
+            std::string why = c.run(context);
+            auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            std::printf("%s %s (%lld ms)%s%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
+                        static_cast<long long>(took.count()), why.empty() ? "" : "\n    ",
+                        why.c_str());
+            std::fflush(stdout);
+            ++(why.empty() ? passed : failed);
+        }
+    } catch (const std::exception &error) {
+        std::printf("FAIL Wine could not run the programs: %s\n", error.what());
+        ++failed;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
