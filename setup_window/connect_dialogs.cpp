@@ -70,7 +70,7 @@ QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {
     name->setToolTip(exact_tooltip(text));
     name->setAccessibleName(text);
     // Else screen readers take the tooltip, markup and all, for the description.
-    name->setAccessibleDescription(kNetworkAccessibleDescription);
+    name->setAccessibleDescription(kNetworkAccessibleDescription.shown());
     return placed(name, kDialogMargin, kDialogMargin);
 }
 
@@ -118,11 +118,11 @@ void open_password_popup() {
     auto network_name = selected_network();
     if (!network_name)
         return;
-    QDialog *popup = make_dialog(kPasswordTitle);
+    QDialog *popup = make_dialog(kPasswordTitle.shown());
     QLabel *name = make_name_label(*network_name, popup);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
-    password_txt->setAccessibleName(kPasswordAccessibleName);
+    password_txt->setAccessibleName(kPasswordAccessibleName.shown());
     password_txt->setAccessibleDescription(name->accessibleName());
     name->setBuddy(password_txt);
     QFontMetrics metrics(password_txt->font());
@@ -131,11 +131,11 @@ void open_password_popup() {
                                 12);
     placed(password_txt, 10, 40);
 
-    auto *reveal = placed(new QCheckBox(kShowPassword, popup), 10, 66);
+    auto *reveal = placed(new QCheckBox(kShowPassword.shown(), popup), 10, 66);
     keep_hint_whole(password_txt, reveal);
 
     // Return anywhere in the dialog does what OK does.
-    auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
+    auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
@@ -163,9 +163,9 @@ void wifi_connect() {
 }
 
 void open_ConnectionResult_popup() {
-    QDialog *popup = make_dialog(kResultTitle);
+    QDialog *popup = make_dialog(kResultTitle.shown());
     // Return closes the dialog through OK, Escape as the window manager would: the wait goes on.
-    auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
+    auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
     auto *info = new QLabel(popup);
@@ -174,7 +174,7 @@ void open_ConnectionResult_popup() {
     info->move(10, 10);
     txtvarInfo.bind(info);
     show_and_activate(popup);
-    show_result(kConnectingText);
+    show_result(kConnectingText.shown());
     connection_waiting_loop();
 }
 
@@ -187,10 +187,10 @@ void connection_waiting_loop() {
     }
     switch (classify_answer(byte)) {
     case Answer::success:
-        show_result(kSuccessText);
+        show_result(kSuccessText.shown());
         return;
     case Answer::failure:
-        show_result(kErrorText);
+        show_result(kErrorText.shown());
         return;
     case Answer::none:
         // Tied to the main window, not the dialog: closing the dialog does not stop the wait.

@@ -4,6 +4,7 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/period_accessible.h"
+#include "setup_window/text_colours.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -34,9 +35,7 @@ constexpr int kListWidthChars = 32;
 constexpr int kListHeightRows = 10;
 
 std::string device_directory = "/dev";
-
-const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",  "30 min",  "60 min",
-                              "120 min", "180 min", "240 min", "360 min", "720 min", "1440 min"};
+bool sensor_found = false;
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
 // fallback is the second family, and the style hint picks a like face when none is installed.
@@ -48,12 +47,37 @@ QFont make_font(const QStringList &families, QFont::StyleHint hint, int points) 
     return font;
 }
 
+void set_text_colour(QLabel *label, const QColor &colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The labels' colours suit the window's scheme, light or dark (text_colours.h).
+void colour_texts() {
+    const QPalette scheme = root->palette();
+    set_text_colour(labelComboTitle, label_colour(scheme));
+    set_text_colour(labelScanWifi, label_colour(scheme));
+    set_text_colour(labelInfo, sensor_found ? found_colour(scheme) : label_colour(scheme));
+}
+
+// The user may switch between light and dark while the program runs: the window's palette then
+// changes with the theme's, and the labels follow.
+class RecolourOnSchemeChange : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == root && event->type() == QEvent::PaletteChange)
+            colour_texts();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QLabel *make_label(const QString &text) {
     auto *label = new QLabel(text, root);
     label->setFont(font_label);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, black);
-    label->setPalette(palette);
     label->adjustSize();
     label->hide();
     return label;
@@ -79,7 +103,7 @@ void create_listbox() {
     int frame = 2 * listbox->frameWidth();
     listbox->setFixedSize(kListWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + frame + 4,
                           kListHeightRows * (metrics.height() + 2) + frame);
-    listbox->setAccessibleName(kNetworksAccessibleName);
+    listbox->setAccessibleName(kNetworksAccessibleName.shown());
     listbox->hide();
 }
 
@@ -124,8 +148,8 @@ void create_timer_combo() {
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
     // The entry has the keyboard and is what a screen reader reads on focus: both carry the name.
-    timerCombo->setAccessibleName(kPeriodAccessibleName);
-    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName);
+    timerCombo->setAccessibleName(kPeriodAccessibleName.shown());
+    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName.shown());
     timerCombo->hide();
 }
 
@@ -133,9 +157,10 @@ void create_timer_combo() {
 
 void start_configurator(const std::string &device_dir) {
     device_directory = device_dir;
+    sensor_found = false;
 
     root = new QWidget;
-    root->setWindowTitle(QStringLiteral("Quenlor wifi configurator"));
+    root->setWindowTitle(kWindowTitle.shown());
     root->resize(700, 400);
     font_label = make_font({"Carlito", "Helvetica"}, QFont::SansSerif, 12);
     // Inconsolata, drawn like Consolas, keeps the 32-character list clear of the buttons on Linux,
@@ -150,14 +175,16 @@ void start_configurator(const std::string &device_dir) {
     txtvar.bind(labelInfo);
     labelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(labelInfo, 10, 10);
-    labelComboTitle = make_label(QStringLiteral("Select Data Update Period:"));
+    labelComboTitle = make_label(kComboTitleText.shown());
     labelComboTitle->setBuddy(timerCombo);
-    labelScanWifi = make_label(QStringLiteral("Scan for Wifi Networks:"));
+    labelScanWifi = make_label(kScanWifiText.shown());
     labelScanWifi->setBuddy(listbox);
     QObject::connect(listbox, &QListWidget::itemSelectionChanged, onselect);
+    colour_texts();
+    root->installEventFilter(new RecolourOnSchemeChange(root));
 
     btnScan = nullptr;
-    btnConnect = new QPushButton(QStringLiteral("Connect"), root);
+    btnConnect = new QPushButton(kConnectText.shown(), root);
     btnConnect->setFont(font_label);
     btnConnect->setEnabled(false);
     btnConnect->adjustSize();
@@ -172,7 +199,7 @@ void start_configurator(const std::string &device_dir) {
 void display_text(const QString &text) { txtvar.set(text); }
 
 void waitForConnection(QString pt) {
-    display_text(kWaitingText + pt);
+    display_text(kWaitingText.shown() + pt);
     pt += QLatin1Char('.');
     if (pt == QStringLiteral("...."))
         pt.clear();
@@ -186,10 +213,9 @@ void waitForConnection(QString pt) {
         QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
         return;
     }
-    display_text(kFoundText);
-    QPalette palette = labelInfo->palette();
-    palette.setColor(QPalette::WindowText, blue);
-    labelInfo->setPalette(palette);
+    display_text(kFoundText.shown());
+    sensor_found = true;
+    colour_texts();
     deviceConnected();
 }
 
@@ -198,7 +224,7 @@ void deviceConnected() {
     place(timerCombo, 10, 80);
     place(labelScanWifi, 10, 120);
     place(listbox, 10, 150);
-    btnScan = new QPushButton(QStringLiteral("Scan"), root);
+    btnScan = new QPushButton(kScanText.shown(), root);
     btnScan->setFont(font_label);
     btnScan->adjustSize();
     QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);

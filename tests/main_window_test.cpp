@@ -30,7 +30,7 @@ class MainWindowTest : public QObject {
 
     static QWidget *password_dialog() {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == kPasswordTitle)
+            if (w->isVisible() && w->windowTitle() == kPasswordTitle.shown())
                 return w;
         return nullptr;
     }
@@ -261,7 +261,7 @@ class MainWindowTest : public QObject {
         QWidget *dialog = password_dialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>()->text(), QString("b"));
-        QCOMPARE(open_windows_titled(kPasswordTitle), 1);
+        QCOMPARE(open_windows_titled(kPasswordTitle.shown()), 1);
     }
 
     void returnWithoutASelectedRowOpensNothing() {

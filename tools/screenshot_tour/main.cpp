@@ -68,14 +68,14 @@ void select_row(const QString &text) {
 // when `password_shot` is given.
 QWidget *connect_with(const QString &password, const QString &out, const QString &password_shot) {
     btnConnect->click();
-    QWidget *popup = wait_for_dialog("the password dialog", kPasswordTitle);
+    QWidget *popup = wait_for_dialog("the password dialog", kPasswordTitle.shown());
     // Typed over the hint, which the dialog opens with selected, as the user's first key would.
     popup->findChild<QLineEdit *>()->insert(password);
     QTest::qWait(100);
     if (!password_shot.isEmpty())
         save_shot(dialog_over_window(popup, root), out, password_shot);
     click_ok(popup);
-    return wait_for_dialog("the INFO dialog", kResultTitle);
+    return wait_for_dialog("the INFO dialog", kResultTitle.shown());
 }
 
 void tour(const QString &simulator, const QString &out) {
@@ -87,7 +87,7 @@ void tour(const QString &simulator, const QString &out) {
     SimulatorProcess sensor(simulator, devices.path(), kSimulatorOptions);
     if (!sensor.start())
         throw std::runtime_error("the simulator did not start:\n" + sensor.output().toStdString());
-    wait_for("the sensor", [] { return txtvar.text == kFoundText; });
+    wait_for("the sensor", [] { return txtvar.text == kFoundText.shown(); });
     QTest::qWait(100);
     save_shot(window_shot(root), out, "02-found.png");
 
@@ -100,13 +100,13 @@ void tour(const QString &simulator, const QString &out) {
     QWidget *info = connect_with(kPassword, out, "04-password.png");
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "05-connecting.png");
-    wait_for("the success", [] { return txtvarInfo.text == kSuccessText; });
+    wait_for("the success", [] { return txtvarInfo.text == kSuccessText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "06-success.png");
     click_ok(info);
 
     info = connect_with("not the password", out, QString());
-    wait_for("the error", [] { return txtvarInfo.text == kErrorText; });
+    wait_for("the error", [] { return txtvarInfo.text == kErrorText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "07-error.png");
 
