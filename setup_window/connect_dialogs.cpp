@@ -4,6 +4,7 @@
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
+#include "setup_window/text_colours.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -11,7 +12,9 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 Bytes ssid;
@@ -22,6 +25,17 @@ namespace {
 constexpr std::chrono::milliseconds kPollDelay{1};
 constexpr int kEntryWidthChars = 32;
 constexpr int kDialogMargin = 10;
+constexpr QSize kDialogSize{380, 150};
+constexpr QPoint kDialogOffset{300, 100};
+
+// Where a dialog at `at` would stand out of the screen's free area, as the main window's on a small
+// screen at 200 %, it is moved back just inside, so that its OK stays within reach.
+QPoint on_screen(QPoint at, QSize size) {
+    const QRect room = root->screen()->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 // A dialog window of the main window, so that it stays above it, not modal, placed from the main
 // window's content area. Escape closes it as the window manager would.
@@ -30,9 +44,8 @@ QDialog *make_dialog(const QString &title) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->setWindowTitle(title);
-    QPoint origin = root->mapToGlobal(QPoint(0, 0));
-    dialog->resize(380, 150);
-    dialog->move(origin.x() + 300, origin.y() + 100);
+    dialog->resize(kDialogSize);
+    dialog->move(on_screen(root->mapToGlobal(QPoint(0, 0)) + kDialogOffset, kDialogSize));
     return dialog;
 }
 
@@ -123,6 +136,7 @@ void open_password_popup() {
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
     password_txt->setAccessibleName(kPasswordAccessibleName.shown());
+    keep_selection_readable(password_txt, root->palette());
     password_txt->setAccessibleDescription(name->accessibleName());
     name->setBuddy(password_txt);
     QFontMetrics metrics(password_txt->font());

@@ -9,7 +9,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -33,6 +36,10 @@ namespace {
 constexpr std::chrono::milliseconds kWaitStepDelay{500};
 constexpr int kListWidthChars = 32;
 constexpr int kListHeightRows = 10;
+constexpr int kMinListRows = 3;
+constexpr int kListTop = 150;
+constexpr int kMargin = 10;
+constexpr QSize kWindowSize{700, 400};
 
 std::string device_directory = "/dev";
 bool sensor_found = false;
@@ -59,6 +66,7 @@ void colour_texts() {
     set_text_colour(labelComboTitle, label_colour(scheme));
     set_text_colour(labelScanWifi, label_colour(scheme));
     set_text_colour(labelInfo, sensor_found ? found_colour(scheme) : label_colour(scheme));
+    keep_selection_readable(timerCombo->lineEdit(), scheme);
 }
 
 // The user may switch between light and dark while the program runs: the window's palette then
@@ -88,6 +96,20 @@ void place(QWidget *widget, int x, int y) {
     widget->show();
 }
 
+// 700×400 at 200 % needs 1400×800 screen pixels, more than a small laptop has. There the window
+// opens as large as the screen's free area, less a title bar; everything but the list stands in
+// its top 400×230, and the list gives up rows (10 at most, 3 at least) so as to end inside it. The
+// user can still enlarge it, as ever.
+QSize window_size() {
+    const int title_bar = root->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return kWindowSize.boundedTo(root->screen()->availableGeometry().size() - QSize(0, title_bar));
+}
+
+int list_rows(int row_height, int frame) {
+    const int room = root->height() - kListTop - kMargin - frame;
+    return std::clamp(room / row_height, kMinListRows, kListHeightRows);
+}
+
 void create_listbox() {
     listbox = new QListWidget(root);
     listbox->setFont(font_list);
@@ -101,8 +123,9 @@ void create_listbox() {
                                           " background: #0096cf; border: 1px solid #0096cf; }"));
     QFontMetrics metrics(font_list);
     int frame = 2 * listbox->frameWidth();
+    const int row_height = metrics.height() + 2;
     listbox->setFixedSize(kListWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + frame + 4,
-                          kListHeightRows * (metrics.height() + 2) + frame);
+                          list_rows(row_height, frame) * row_height + frame);
     listbox->setAccessibleName(kNetworksAccessibleName.shown());
     listbox->hide();
 }
@@ -161,7 +184,7 @@ void start_configurator(const std::string &device_dir) {
 
     root = new QWidget;
     root->setWindowTitle(kWindowTitle.shown());
-    root->resize(700, 400);
+    root->resize(window_size());
     font_label = make_font({"Carlito", "Helvetica"}, QFont::SansSerif, 12);
     // Inconsolata, drawn like Consolas, keeps the 32-character list clear of the buttons on Linux,
     // where the usual monospace faces are wider.
@@ -223,7 +246,7 @@ void deviceConnected() {
     place(labelComboTitle, 10, 55);
     place(timerCombo, 10, 80);
     place(labelScanWifi, 10, 120);
-    place(listbox, 10, 150);
+    place(listbox, 10, kListTop);
     btnScan = new QPushButton(kScanText.shown(), root);
     btnScan->setFont(font_label);
     btnScan->adjustSize();

@@ -63,3 +63,16 @@ QColor found_colour(const QPalette &palette) {
         return blue;
     return readable_on(blue, palette.color(QPalette::Window), kFoundContrast);
 }
+
+void keep_selection_readable(QWidget *entry, const QPalette &scheme) {
+    if (!is_dark(scheme))
+        return;
+    QPalette palette = entry->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         readable_on(scheme.color(group, QPalette::Highlight),
+                                     scheme.color(group, QPalette::HighlightedText),
+                                     kTextContrast));
+    }
+    entry->setPalette(palette);
+}

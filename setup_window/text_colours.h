@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QWidget>
 
 // WCAG 2's contrast ratio of two opaque colours: 1 (the same) to 21 (black on white).
 double contrast_ratio(const QColor &a, const QColor &b);
@@ -22,3 +23,8 @@ QColor readable_on(const QColor &text, const QColor &background, double ratio);
 // `palette`.
 QColor label_colour(const QPalette &palette);
 QColor found_colour(const QPalette &palette);
+
+// Gives `entry`'s selected text its 4.5:1 on a dark window, where the theme's selection colour may
+// fall short (Adwaita dark: 3.2:1) while the password's initial text is shown selected: the
+// selection's background is darkened just enough. On a light window the theme's stays.
+void keep_selection_readable(QWidget *entry, const QPalette &scheme);

@@ -6,6 +6,7 @@
 #include "pty_sensor.h"
 #include "setup_window/main_window.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -26,4 +27,12 @@ inline void close_configurator() {
     } catch (const SerialError &) {
         // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
     }
+}
+
+// The visible top-level window titled `title`, if any.
+inline QWidget *visible_window(const QString &title) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title)
+            return w;
+    return nullptr;
 }

@@ -38,13 +38,6 @@ double cpu_while_waiting(int wall_ms) {
     return cpu_seconds() - start;
 }
 
-QWidget *visible_window(const QString &title) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
-            return w;
-    return nullptr;
-}
-
 // The event loop still turns: a zero timer fires promptly.
 bool responsive() {
     bool fired = false;
