@@ -28,8 +28,8 @@ constexpr int kDialogMargin = 10;
 constexpr QSize kDialogSize{380, 150};
 constexpr QPoint kDialogOffset{300, 100};
 
-// Where a dialog at `at` would stand out of the screen's free area, as the main window's on a small
-// screen at 200 %, it is moved back just inside, so that its OK stays within reach.
+// Where a dialog, frame and all, would stand out of the screen's free area (beside the main window
+// on a small screen at 200 %), it is moved back just inside, so that its OK stays within reach.
 QPoint on_screen(QPoint at, QSize size) {
     const QRect room = root->screen()->availableGeometry();
     at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
@@ -45,14 +45,15 @@ QDialog *make_dialog(const QString &title) {
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->setWindowTitle(title);
     dialog->resize(kDialogSize);
-    dialog->move(on_screen(root->mapToGlobal(QPoint(0, 0)) + kDialogOffset, kDialogSize));
+    dialog->move(root->mapToGlobal(QPoint(0, 0)) + kDialogOffset);
     return dialog;
 }
 
-// The keyboard goes to the new dialog, also where the window manager would leave it on the main
-// window: the user has just asked for it.
+// Shown on the screen, and with the keyboard, also where the window manager would leave it on the
+// main window: the user has just asked for it.
 void show_and_activate(QDialog *dialog) {
     dialog->show();
+    dialog->move(on_screen(dialog->pos(), dialog->frameGeometry().size()));
     dialog->activateWindow();
 }
 

@@ -168,6 +168,11 @@ void create_timer_combo() {
     timerCombo->setCompleter(nullptr);
     timerCombo->setInsertPolicy(QComboBox::NoInsert);
     timerCombo->addItems(kPeriods);
+    // Sized to its longest choice to the pixel, Fusion's entry would cut the last pixels of
+    // "1440 min": one character more keeps every choice whole, at every scale.
+    timerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    timerCombo->setMinimumContentsLength(
+        static_cast<int>(std::ranges::max(kPeriods, {}, &QString::size).size() + 1));
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
     // The entry has the keyboard and is what a screen reader reads on focus: both carry the name.

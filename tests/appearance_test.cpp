@@ -183,9 +183,9 @@ class AppearanceTest : public QObject {
         QTest::newRow("period label") << "#000000" << kTextContrast;
         QTest::newRow("list label") << "#000000" << kTextContrast;
         QTest::newRow("password entry") << "#ffffff" << kTextContrast;
-        for (const char *theme_text : {"period", "unselected row", "Scan", "Connect",
-                                       "network name", "Show password", "password OK", "result",
-                                       "result OK"})
+        for (const char *theme_text :
+             {"period", "unselected row", "Scan", "Connect", "network name", "Show password",
+              "password OK", "result", "result OK"})
             QTest::newRow(theme_text) << QString() << kTextContrast;
     }
     void eachText() {

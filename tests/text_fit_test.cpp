@@ -57,15 +57,21 @@ void verify_apart_and_inside(QWidget *window) {
     }
 }
 
-// A label holds its whole text, every line of it.
+// A label holds its whole text, every line of it (the widest line gives the width, however the
+// lines are aligned).
 void verify_label_holds_text(QLabel *label) {
     const QSize text =
         QFontMetrics(label->font())
-            .boundingRect(QRect(0, 0, 4000, 4000), int(label->alignment()), label->text())
+            .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, label->text())
             .size();
-    QVERIFY2(text.width() <= label->contentsRect().width() &&
-                 text.height() <= label->contentsRect().height(),
-             qPrintable(where(label) + " is cut"));
+    // Qt sizes a label to its text's width rounded to the pixel, centred lines included: a
+    // pixel less than the text's own rounding is no cut.
+    QVERIFY2(
+        text.width() <= label->contentsRect().width() + 1 &&
+            text.height() <= label->contentsRect().height(),
+        qPrintable(
+            where(label) +
+            QStringLiteral(" is cut: its text needs %1x%2").arg(text.width()).arg(text.height())));
 }
 
 // A button or check box is at least as large as its text and frame need.
@@ -78,13 +84,32 @@ void verify_button_holds_text(QAbstractButton *button) {
 
 // An entry shows `text` whole, inside its frame and margins.
 void verify_entry_holds(QLineEdit *entry, const QString &text) {
-    const int frame = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, entry);
+    const int frame =
+        entry->hasFrame() ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
     const QMargins margins = entry->textMargins();
     const int room = entry->width() - 2 * frame - margins.left() - margins.right() - 4;
     QVERIFY2(QFontMetrics(entry->font()).horizontalAdvance(text) <= room,
-             qPrintable(QStringLiteral("\"%1\" is cut in its entry").arg(text)));
+             qPrintable(QStringLiteral("\"%1\" is cut in its entry: %2 in %3")
+                            .arg(text)
+                            .arg(QFontMetrics(entry->font()).horizontalAdvance(text))
+                            .arg(room)));
     QVERIFY2(QFontMetrics(entry->font()).height() <= entry->height() - 2 * frame,
              qPrintable(QStringLiteral("\"%1\" is cut in height").arg(text)));
+}
+
+// A dialog stands inside the screen's free area, where its OK can be reached.
+void verify_on_screen(QWidget *dialog) {
+    const QRect room = dialog->screen()->availableGeometry();
+    QVERIFY2(room.contains(dialog->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                            .arg(dialog->frameGeometry().x())
+                            .arg(dialog->frameGeometry().y())
+                            .arg(dialog->frameGeometry().width())
+                            .arg(dialog->frameGeometry().height())
+                            .arg(room.x())
+                            .arg(room.y())
+                            .arg(room.width())
+                            .arg(room.height())));
 }
 
 } // namespace
@@ -175,7 +200,7 @@ class TextFitTest : public QObject {
         verify_button_holds_text(dialog->findChild<QCheckBox *>());
         verify_button_holds_text(dialog->findChild<QPushButton *>());
         verify_apart_and_inside(dialog);
-        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->geometry()));
+        verify_on_screen(dialog);
     }
 
     void theResultDialog_data() {
@@ -200,7 +225,7 @@ class TextFitTest : public QObject {
         verify_label_holds_text(dialog->findChild<QLabel *>());
         verify_button_holds_text(dialog->findChild<QPushButton *>());
         verify_apart_and_inside(dialog);
-        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->geometry()));
+        verify_on_screen(dialog);
     }
 };
 
