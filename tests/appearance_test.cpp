@@ -100,12 +100,13 @@ class AppearanceTest : public QObject {
 
     // The found window with two rows, the second selected, its password dialog and a result
     // dialog with the longest result text.
-    void open_every_window() {
+    bool open_every_window() {
         if (root != nullptr)
-            return;
+            return password != nullptr && info != nullptr;
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        QVERIFY(start_with_sensor(*sensor, *dir));
+        if (!start_with_sensor_again(*sensor, *dir))
+            return false;
         for (const char *name : {"Home", "Office Guest"}) {
             listbox->addItem(name);
             listbox->item(listbox->count() - 1)->setData(kNameBytesRole, QByteArray(name));
@@ -113,12 +114,10 @@ class AppearanceTest : public QObject {
         listbox->setCurrentRow(1);
         btnConnect->click();
         password = visible_window(kPasswordTitle.shown());
-        QVERIFY(password);
         open_ConnectionResult_popup();
         info = visible_window(kResultTitle.shown());
-        QVERIFY(info);
         txtvarInfo.set(kSuccessText.shown());
-        QVERIFY(QTest::qWaitForWindowExposed(info));
+        return password != nullptr && info != nullptr && QTest::qWaitForWindowExposed(info);
     }
 
     Region region_of(const QString &name) {
@@ -191,7 +190,7 @@ class AppearanceTest : public QObject {
     void eachText() {
         QFETCH(QString, light);
         QFETCH(double, needed);
-        open_every_window();
+        QVERIFY(open_every_window());
         const Measure m = measure(region_of(QTest::currentDataTag()));
         qInfo("%s: %s on %s, %.2f:1", QTest::currentDataTag(), qPrintable(m.text.name()),
               qPrintable(m.background.name()), m.ratio);
@@ -203,7 +202,7 @@ class AppearanceTest : public QObject {
     }
 
     void theSelectedRowIsWhiteOnBlue() {
-        open_every_window();
+        QVERIFY(open_every_window());
         const Measure m =
             measure(Region{listbox->viewport(), listbox->visualItemRect(listbox->item(1))});
         qInfo("selected row: %s on %s, %.2f:1", qPrintable(m.text.name()),
@@ -214,7 +213,7 @@ class AppearanceTest : public QObject {
 
     // The user switches between light and dark while the program runs: the labels follow.
     void theLabelsFollowASwitchOfScheme() {
-        open_every_window();
+        QVERIFY(open_every_window());
         QPalette other = QApplication::palette();
         const QColor window = other.color(QPalette::Window);
         other.setColor(QPalette::Window, other.color(QPalette::WindowText));

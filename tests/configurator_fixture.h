@@ -36,3 +36,14 @@ inline QWidget *visible_window(const QString &title) {
             return w;
     return nullptr;
 }
+
+// For the tests whose subject is the found window itself, not discovery: a start whose probe
+// answer the loaded machine delivered past the read time-out is made again, three times at most.
+inline bool start_with_sensor_again(PtySensor &sensor, const QTemporaryDir &dir) {
+    for (int start = 0; start < 3; ++start) {
+        if (start_with_sensor(sensor, dir))
+            return true;
+        close_configurator();
+    }
+    return false;
+}

@@ -120,16 +120,17 @@ class TextFitTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PtySensor> sensor;
 
-    void start_found() {
+    bool start_found() {
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        QVERIFY(start_with_sensor(*sensor, *dir));
+        if (!start_with_sensor_again(*sensor, *dir))
+            return false;
         for (const QByteArray &name : {QByteArray("Home"), kLongestName}) {
             listbox->addItem(QString::fromLatin1(name));
             listbox->item(listbox->count() - 1)->setData(kNameBytesRole, name);
         }
         listbox->setCurrentRow(1);
-        QVERIFY(QTest::qWaitForWindowExposed(root));
+        return QTest::qWaitForWindowExposed(root);
     }
 
     static void eachLanguage_data() {
@@ -146,7 +147,7 @@ class TextFitTest : public QObject {
     }
 
     void theWindowTakesTheRoomThereIs() {
-        start_found();
+        QVERIFY(start_found());
         const int title_bar = root->style()->pixelMetric(QStyle::PM_TitleBarHeight);
         const QSize room = root->screen()->availableGeometry().size() - QSize(0, title_bar);
         qInfo("scale %s, screen %dx%d, window %dx%d, list %d px high",
@@ -167,7 +168,7 @@ class TextFitTest : public QObject {
     void theMainWindow() {
         QFETCH(QString, language);
         install_translation({language});
-        start_found();
+        QVERIFY(start_found());
         for (QLabel *label : {labelInfo, labelComboTitle, labelScanWifi})
             verify_label_holds_text(label);
         // The waiting text with its three dots is the longest status text.
@@ -191,7 +192,7 @@ class TextFitTest : public QObject {
     void thePasswordDialog() {
         QFETCH(QString, language);
         install_translation({language});
-        start_found();
+        QVERIFY(start_found());
         btnConnect->click();
         QWidget *dialog = visible_window(kPasswordTitle.shown());
         QVERIFY(dialog);
@@ -214,7 +215,7 @@ class TextFitTest : public QObject {
         QFETCH(QString, language);
         QFETCH(QString, result);
         install_translation({language});
-        start_found();
+        QVERIFY(start_found());
         open_ConnectionResult_popup();
         QWidget *dialog = visible_window(kResultTitle.shown());
         QVERIFY(dialog);
