@@ -158,7 +158,6 @@ void settings_left_by_another_program_are_replaced() {
     check(dcb.ByteSize == 8 && dcb.Parity == NOPARITY && dcb.StopBits == ONESTOPBIT,
           "the line is 8N1");
     check(dcb.XonChar == 0x11 && dcb.XoffChar == 0x13, "XON and XOFF are 0x11 and 0x13");
-    std::printf("XonLim %u, XoffLim %u\n", dcb.XonLim, dcb.XoffLim);
     go(port);
 }
 

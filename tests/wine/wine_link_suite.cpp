@@ -2,7 +2,7 @@
 // COMn is mapped to, while link_cases.exe runs the same case from the Windows side. A case passes
 // when both sides saw what they should, within its time bound. Prints a line per case and a
 // closing "N passed, N failed"; the exit status is non-zero when a case failed.
-//   wine_link_suite LINK_CASES_EXE WORK_DIR
+//   wine_link_suite LINK_CASES_EXE WORK_DIR [CASE...]   (the cases named, else all)
 #include "device_link/config_frame.h"
 #include "link_case_data.h"
 #include "pty_sensor.h"
@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -334,15 +335,18 @@ std::string run_case(WineSession &wine, const std::string &program, const Case &
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR [CASE...]\n");
         return 2;
     }
     int passed = 0;
     int failed = 0;
     try {
         WineSession wine(argv[2]);
+        const std::set<std::string> named(argv + 3, argv + argc);
         for (const Case &c : cases) {
+            if (!named.empty() && !named.contains(c.name))
+                continue;
             std::chrono::milliseconds took{0};
             std::string why = run_case(wine, argv[1], c, took);
             std::printf("%s %s (%lld ms)%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
