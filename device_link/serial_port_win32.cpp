@@ -3,6 +3,7 @@
 // call can hang; a device that has gone away ends in an error instead of a loop of empty reads.
 #include "device_link/serial_port.h"
 #include "device_link/utf16_win32.h"
+#include "device_link/windows_ports.h"
 #include "device_link/write_timing.h"
 
 #include <windows.h>
@@ -103,22 +104,14 @@ void put_line_settings(DCB &dcb) {
     dcb.fRtsControl = RTS_CONTROL_ENABLE;
 }
 
-// COM7 names no device by itself from COM10 on: the device namespace prefix is added, unless the
-// name has it already.
-std::wstring device_path(const std::string &name) {
-    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
-        return utf16_of(name);
-    return utf16_of("\\\\.\\" + name);
-}
-
 } // namespace
 
 void SerialPort::open(const std::string &name) {
     if (is_open())
         throw SerialError(SerialError::Kind::link, 0, "port is already open");
     // Share mode 0: the port is this program's alone while it is open.
-    HANDLE port = CreateFileW(device_path(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE port = CreateFileW(utf16_of(windows_device_path(name)).c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE)
         throw os_error("open " + name, PortCall::open);
     handle_ = reinterpret_cast<std::intptr_t>(port);

@@ -36,6 +36,12 @@ std::string com_name(int number) { return "COM" + std::to_string(number); }
 
 } // namespace
 
+std::string windows_device_path(const std::string &name) {
+    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
+        return name;
+    return "\\\\.\\" + name;
+}
+
 std::vector<std::string> windows_candidates(const std::optional<std::vector<ListedPort>> &listed) {
     std::set<int> bluetooth;
     std::set<int> past_every_pc;

@@ -32,6 +32,26 @@ class WindowsPortsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void devicePaths_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("COM7") << "COM7"
+                              << "\\\\.\\COM7";
+        QTest::newRow("COM300") << "COM300"
+                                << "\\\\.\\COM300";
+        QTest::newRow("given with the device prefix") << "\\\\.\\COM7"
+                                                      << "\\\\.\\COM7";
+        QTest::newRow("given with the long-path prefix") << "\\\\?\\COM7"
+                                                         << "\\\\?\\COM7";
+        QTest::newRow("a driver's own name") << "CNCA0"
+                                             << "\\\\.\\CNCA0";
+    }
+    void devicePaths() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(QString::fromStdString(windows_device_path(name.toStdString())), path);
+    }
+
     void candidates_data() {
         QTest::addColumn<Listed>("listed");
         QTest::addColumn<QStringList>("left_out");
