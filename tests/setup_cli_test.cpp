@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <pty.h>
@@ -50,6 +51,16 @@ Run finish(QProcess &cli) {
     run.out = cli.readAllStandardOutput();
     run.err = cli.readAllStandardError();
     return run;
+}
+
+// The state letter of /proc/PID/stat: T while stopped.
+char process_state(pid_t pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    QByteArray line = stat.readAll();
+    qsizetype after_name = line.lastIndexOf(')');
+    return after_name >= 0 && after_name + 2 < line.size() ? line.at(after_name + 2) : '?';
 }
 
 Run run_cli(const QStringList &arguments, const QByteArray &input = {}) {
@@ -378,6 +389,46 @@ class SetupCliTest : public QObject {
         termios after{};
         tcgetattr(terminal, &after);
         QVERIFY(after.c_lflag & ECHO);
+        ::close(terminal);
+        ::close(master);
+    }
+
+    // Ctrl+Z at the prompt gives the shell its echo back; fg turns it off again for the prompt.
+    void aStopAtThePromptGivesTheShellItsEchoBack() {
+        int master = -1, terminal = -1;
+        char name[256];
+        QVERIFY(openpty(&master, &terminal, name, nullptr, nullptr) == 0);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        fcntl(terminal, F_SETFD, FD_CLOEXEC);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QProcess cli;
+        cli.setStandardInputFile(QString::fromLocal8Bit(name));
+        cli.start(QUENLOR_SETUP, {"--device-dir", dir->path(), "join", "Home"});
+        QByteArray err;
+        QDeadlineTimer prompt_bound(5000);
+        while (!err.contains("Password for \"Home\": ") && !prompt_bound.hasExpired()) {
+            cli.waitForReadyRead(50);
+            err += cli.readAllStandardError();
+        }
+        QVERIFY2(err.contains("Password for \"Home\": "), err.constData());
+        auto echo_on = [terminal] {
+            termios now{};
+            tcgetattr(terminal, &now);
+            return (now.c_lflag & ECHO) != 0;
+        };
+        QVERIFY(!echo_on());
+        auto pid = static_cast<pid_t>(cli.processId());
+        QCOMPARE(::kill(pid, SIGTSTP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(process_state(pid) == 'T', 5000);
+        QVERIFY(echo_on());
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!echo_on(), 5000);
+        QCOMPARE(::write(master, "s3cret\n", 7), ssize_t{7});
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
+        sensor.send("\x06");
+        QCOMPARE(finish(cli).status, 0);
+        QVERIFY(echo_on());
         ::close(terminal);
         ::close(master);
     }
