@@ -66,6 +66,9 @@ std::optional<std::string> read_line() {
 
 bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
+// An MSYS terminal on macOS or Linux is a tty like any other.
+bool standard_input_is_mintty() { return false; }
+
 std::optional<std::string> read_line_without_echo(const std::string &prompt) {
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         throw std::runtime_error("the terminal's settings cannot be read");

@@ -8,6 +8,7 @@
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "link_case_data.h"
+#include "setup_cli/terminal.h"
 
 #include <cstdio>
 #include <exception>
@@ -202,6 +203,12 @@ void a_port_given_with_the_device_prefix_is_used_as_given() {
     go(port);
 }
 
+// Standard input is NUL here, a character device like a console, yet no console.
+void standard_input_nul_is_no_terminal() {
+    check(!standard_input_is_terminal(), "NUL is not taken for a console");
+    check(!standard_input_is_mintty(), "NUL is not taken for an MSYS terminal");
+}
+
 void discovery_without_a_sensor_finds_nothing() {
     check(scan_serial_ports(true) == 0, "the pass found nothing");
     check(!s.is_open(), "no port is left open");
@@ -260,6 +267,7 @@ const std::map<std::string, void (*)()> cases{
      input_that_came_before_the_speed_was_set_is_dropped},
     {"discovery_reaches_past_com256", discovery_finds_the_sensor_and_stays},
     {"a_bluetooth_port_is_never_opened", discovery_finds_the_sensor_and_stays},
+    {"standard_input_nul_is_no_terminal", standard_input_nul_is_no_terminal},
     {"a_port_given_with_the_device_prefix_is_used_as_given",
      a_port_given_with_the_device_prefix_is_used_as_given},
 };

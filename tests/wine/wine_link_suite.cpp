@@ -281,6 +281,7 @@ const std::vector<Case> cases{
     {"settings_left_by_another_program_are_replaced", {link_case::kPort}, goes_on},
     {"input_that_came_before_the_speed_was_set_is_dropped", {link_case::kPort}, go_then_answer},
     {"a_port_given_with_the_device_prefix_is_used_as_given", {link_case::kPort}, goes_on},
+    {"standard_input_nul_is_no_terminal", {}, nothing_to_play},
     {"discovery_takes_the_first_port_that_answers",
      {3, 7, 9},
      discovery_takes_the_first_port_that_answers},
