@@ -126,7 +126,7 @@ void SerialPort::open(const std::string &name) {
 }
 
 void SerialPort::set_speed(unsigned bits_per_second) {
-    speed_constant(bits_per_second);
+    speed_constant(bits_per_second); // a speed the system has no constant for is refused here
     speed_ = bits_per_second;
     if (!is_open())
         return;
