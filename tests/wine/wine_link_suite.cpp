@@ -157,14 +157,19 @@ std::string goes_on(Ports &ports) {
                : "";
 }
 
+// Answers the probe, and sees that the link stays on this port.
+bool answer_and_stay(PtySensor &sensor) {
+    sensor.send(Bytes(1, kFound));
+    return !receive_through(sensor, link_case::kStillHere).empty();
+}
+
 // Listed: COM302 and COM300 (both sensors), COM301 (absent), the Bluetooth COM4 (absent).
 std::string discovery_reaches_past_com256(Ports &ports) {
     PtySensor &sensor = *ports[link_case::kHighPort];
     PtySensor &later = *ports[302];
     if (receive_through(sensor, kProbe).empty())
         return "COM300 was not probed";
-    sensor.send(Bytes(1, kFound));
-    if (receive_through(sensor, link_case::kStillHere).empty())
+    if (!answer_and_stay(sensor))
         return "the link did not stay on COM300";
     if (!later.received(0ms).empty())
         return "COM302 was probed before COM300, or after it had answered";
@@ -184,8 +189,7 @@ std::string a_bluetooth_port_is_never_opened(Ports &ports) {
     }
     if (probe.find(kProbe) == Bytes::npos)
         return "COM5 was not probed";
-    sensor.send(Bytes(1, kFound));
-    if (receive_through(sensor, link_case::kStillHere).empty())
+    if (!answer_and_stay(sensor))
         return "the link did not stay on COM5";
     if (!bluetooth.received(0ms).empty())
         return "the Bluetooth port COM4 was probed";
@@ -205,8 +209,7 @@ std::string discovery_takes_the_first_port_that_answers(Ports &ports) {
         return "the silent COM3 was not probed before COM7";
     if (held_open(silent.slave_path()))
         return "the silent COM3 was still open when COM7 was probed";
-    sensor.send(Bytes(1, kFound));
-    if (receive_through(sensor, link_case::kStillHere).empty())
+    if (!answer_and_stay(sensor))
         return "the link did not stay on COM7";
     if (!later.received(0ms).empty())
         return "COM9 was probed after COM7 had answered";
