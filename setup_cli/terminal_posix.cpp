@@ -25,12 +25,11 @@ void restore_and_end(int signal_number) {
     std::raise(signal_number);
 }
 
-// Ctrl+Z at the prompt: the shell gets its echo back while the program is stopped. The handler
-// is reset by its own call (SA_RESETHAND), so that the signal raised again stops the program.
-void restore_and_stop(int signal_number) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    std::raise(signal_number);
-}
+// Ctrl+Z at the prompt: the shell gets its echo back while the program is stopped, and echo goes
+// off again once it goes on (fg), or at once when the system does not stop it (a process group
+// that no shell controls). The handler is reset by its own call (SA_RESETHAND), so that the signal
+// raised again stops the program; it is set again for the next Ctrl+Z.
+void restore_and_stop(int signal_number);
 
 struct sigaction stopping_action() {
     struct sigaction stopping {};
@@ -40,8 +39,9 @@ struct sigaction stopping_action() {
     return stopping;
 }
 
-// fg: echo goes off again, and the next Ctrl+Z is handled as the first.
-void quiet_again(int) {
+void restore_and_stop(int signal_number) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+    std::raise(signal_number);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet_settings);
     struct sigaction stopping = stopping_action();
     sigaction(SIGTSTP, &stopping, nullptr);
@@ -83,20 +83,16 @@ std::optional<std::string> read_line_without_echo(const std::string &prompt) {
     sigemptyset(&restoring.sa_mask);
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
         sigaction(kEndingSignals[i], &restoring, &previous[i]);
-    struct sigaction stopping = stopping_action(), continuing{}, previous_stop, previous_continue;
-    continuing.sa_handler = quiet_again;
-    sigemptyset(&continuing.sa_mask);
+    struct sigaction stopping = stopping_action(), previous_stop;
     sigaction(SIGTSTP, &stopping, &previous_stop);
-    sigaction(SIGCONT, &continuing, &previous_continue);
     std::optional<std::string> line;
     bool quiet_now = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet_settings) == 0;
     if (quiet_now) {
         std::cerr << prompt;
         line = read_line();
     }
-    // First, so that a late fg cannot turn echo off again once it is back.
+    // First, so that a late Ctrl+Z cannot turn echo off again once it is back.
     sigaction(SIGTSTP, &previous_stop, nullptr);
-    sigaction(SIGCONT, &previous_continue, nullptr);
     if (quiet_now)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)

@@ -425,6 +425,9 @@ class SetupCliTest : public QObject {
         QVERIFY(terminal.master >= 0);
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
+        // A process group of its own, as a shell gives each job: the system does not stop a
+        // process group that no shell could start again (the test's may be such a group).
+        cli.setChildProcessModifier([] { ::setpgid(0, 0); });
         QByteArray err = start_at_password_prompt(cli, terminal);
         QVERIFY2(err.contains(kPrompt), err.constData());
         QVERIFY(!terminal.echo_on());
