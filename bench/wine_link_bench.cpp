@@ -1,6 +1,8 @@
 // The Windows link under Wine, timed by link_bench.exe while this side maps the COM ports to
-// pseudo-terminals: a pass over COM1 to COM256 with no device, a pass over silent ports against
-// its floor of one read time-out each, and the probe round trip with an answering sensor.
+// pseudo-terminals: a pass over COM1 to COM256 with no device, the same with ports in the
+// system's list (Bluetooth ones, which must cost nothing, and ones past COM256), a pass over
+// silent ports against its floor of one read time-out each, and the probe round trip with an
+// answering sensor.
 //   wine_link_bench LINK_BENCH_EXE WORK_DIR
 #include "pty_sensor.h"
 #include "report.h"
@@ -34,6 +36,33 @@ void pass_with_no_device(WineSession &wine, const std::string &program) {
     wine.unmap_ports();
     double took = median_ms(wine, program, "absent_pass");
     report("Wine: pass over COM1-COM256 with no device (median)", took, 25.0, "ms", 1.0);
+}
+
+// Two Bluetooth ports on pseudo-terminals that would stay silent for a read time-out each if they
+// were opened, three plain ports and three past COM256, all absent but the Bluetooth ones.
+void pass_with_listed_ports(WineSession &wine, const std::string &program) {
+    const std::vector<std::pair<std::string, std::string>> listed{
+        {"\\Device\\BthModem0", "COM4"}, {"\\Device\\BthModem1", "COM5"},
+        {"\\Device\\Serial0", "COM1"},   {"\\Device\\Serial1", "COM2"},
+        {"\\Device\\VCP0", "COM3"},      {"\\Device\\VCP1", "COM300"},
+        {"\\Device\\VCP2", "COM301"},    {"\\Device\\VCP3", "COM302"}};
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<PtySensor>> bluetooth;
+    wine.unmap_ports();
+    for (int n : {4, 5}) {
+        bluetooth.push_back(std::make_unique<PtySensor>(dir, "com" + std::to_string(n)));
+        wine.map_port(n, bluetooth.back()->slave_path());
+    }
+    wine.list_serial_ports(listed);
+    double took = median_ms(wine, program, "absent_pass");
+    wine.list_serial_ports({});
+    report("Wine: pass with 8 listed ports, 2 of them Bluetooth (median)", took, 25.0, "ms", 1.0);
+    std::size_t probes = 0;
+    for (auto &port : bluetooth)
+        probes += port->received(0ms).size();
+    std::printf("%-58s %10zu     (target 0) %s\n",
+                "Wine: probes sent to the 2 Bluetooth ports, 21 passes", probes,
+                probes == 0 ? "ok" : "MISSED");
 }
 
 void pass_over_silent_ports(WineSession &wine, const std::string &program) {
@@ -78,6 +107,7 @@ int main(int argc, char *argv[]) {
         // start, taking the CPU that the figures would be measured with.
         std::this_thread::sleep_for(5s);
         pass_with_no_device(wine, argv[1]);
+        pass_with_listed_ports(wine, argv[1]);
         pass_over_silent_ports(wine, argv[1]);
         probe_round_trip(wine, argv[1]);
     } catch (const std::exception &error) {

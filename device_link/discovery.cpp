@@ -1,4 +1,5 @@
 #include "device_link/discovery.h"
+#include "device_link/windows_ports.h"
 
 #include <filesystem>
 
@@ -6,7 +7,6 @@ namespace {
 
 constexpr char kProbe = 0x08;         // BS
 constexpr std::uint8_t kFound = 0x09; // HT: the sensor is on this port
-constexpr int kWindowsPortCount = 256;
 
 bool is_candidate_name(const std::string &name) {
     return name.starts_with("tty.") || name.starts_with("cu.");
@@ -31,12 +31,9 @@ bool probe(const std::string &port) {
 SerialPort s;
 
 std::vector<std::string> candidate_ports(bool windows, const std::string &device_dir) {
+    if (windows)
+        return windows_candidates(system_serial_ports());
     std::vector<std::string> ports;
-    if (windows) {
-        for (int n = 1; n <= kWindowsPortCount; ++n)
-            ports.push_back("COM" + std::to_string(n));
-        return ports;
-    }
     for (const auto &entry : std::filesystem::directory_iterator(device_dir)) {
         std::string name = entry.path().filename().string();
         if (is_candidate_name(name))

@@ -21,9 +21,10 @@ constexpr std::chrono::milliseconds kReadTimeout{100};
 // The device link: the port being probed during a pass, the sensor's port once one answered.
 extern SerialPort s;
 
-// Windows: COM1 to COM256. Elsewhere: the entries of `device_dir` whose names begin with "tty."
-// or "cu.", in listing order. Throws std::filesystem::filesystem_error when the directory cannot
-// be listed.
+// Windows: COM1 to COM256 without the Bluetooth ports the system lists, then the listed ports
+// past COM256 (windows_ports.h). Elsewhere: the entries of `device_dir` whose names begin with
+// "tty." or "cu.", in listing order. Throws std::filesystem::filesystem_error when the directory
+// cannot be listed.
 std::vector<std::string> candidate_ports(bool windows = kHostIsWindows,
                                          const std::string &device_dir = "/dev");
 

@@ -16,7 +16,7 @@ SerialPort::~SerialPort() {
 
 std::optional<std::uint8_t> SerialPort::read_byte() {
     if (!is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is not open");
+        throw SerialError(SerialError::Kind::link, 0, "port is not open");
     if (buffer_pos_ == buffer_.size() && !fill_buffer(Clock::now() + read_timeout_))
         return std::nullopt;
     return static_cast<std::uint8_t>(buffer_[buffer_pos_++]);

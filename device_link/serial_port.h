@@ -3,6 +3,8 @@
 // treat a port that misbehaves as one without the sensor.
 #pragma once
 
+#include "device_link/error_cause.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,21 +17,25 @@ using Bytes = std::string;
 
 class SerialError : public std::runtime_error {
   public:
-    enum class Kind { os, interface };
+    // os: the system said no; link: the link's own rule (a time-out, a port not open).
+    enum class Kind { os, link };
 
-    SerialError(Kind kind, int code, const std::string &what)
-        : std::runtime_error(what), kind_(kind), code_(code) {}
+    SerialError(Kind kind, int code, const std::string &what, ErrorCause cause = ErrorCause::other)
+        : std::runtime_error(what), kind_(kind), code_(code), cause_(cause) {}
 
     Kind kind() const { return kind_; }
     // For Kind::os the system's own error number (errno; GetLastError() on Windows), else 0.
     int code() const { return code_; }
-    // The system refused this program the port: it lacks the right to open it, or another
-    // program holds it.
-    bool access_denied() const;
+    // The system refused this program the port at its open: it lacks the right to open it, or
+    // another program holds it.
+    bool access_denied() const { return cause_ == ErrorCause::access_denied; }
+    // The device went away while the port was open, such as an adapter pulled out.
+    bool device_gone() const { return cause_ == ErrorCause::device_gone; }
 
   private:
     Kind kind_;
     int code_;
+    ErrorCause cause_;
 };
 
 class SerialPort {
@@ -39,15 +45,20 @@ class SerialPort {
     SerialPort &operator=(const SerialPort &) = delete;
     ~SerialPort();
 
-    // Returns at once whether or not a device is ready; takes the port for this program alone and
-    // drops any input that was waiting, so that a stale byte is never taken for an answer.
+    // Returns at once whether or not a device is ready; takes the port for this program alone,
+    // sets every line setting the link relies on (with the last speed set, if any), whatever
+    // another program left, and drops any input that was waiting, so that a stale byte is never
+    // taken for an answer. On Windows a name such as COM7 gets the device prefix \\.\; a name
+    // that already has it is used as given.
     void open(const std::string &name);
+    // Also drops the input that came before, which the change of speed may have garbled.
     void set_speed(unsigned bits_per_second);
     void set_write_timeout(std::chrono::milliseconds timeout);
     void set_read_timeout(std::chrono::milliseconds timeout);
 
-    // Throws when the bytes have not all gone out within the write time-out; whatever was still
-    // waiting to go out is then discarded, never sent later.
+    // Throws when the bytes have not all gone out within the write time-out plus their time on
+    // the wire at the speed set (write_timing.h); whatever was still waiting to go out is then
+    // discarded, never sent later.
     void write(const Bytes &bytes);
     // One byte, or nothing once the read time-out has passed.
     std::optional<std::uint8_t> read_byte();
@@ -59,6 +70,8 @@ class SerialPort {
                          std::chrono::steady_clock::time_point::max());
 
     bool is_open() const { return handle_ != kNoHandle; }
+    // The system's handle: a file descriptor on POSIX, a HANDLE on Windows.
+    std::intptr_t native_handle() const { return handle_; }
     // Closes once: a close that fails is reported and not tried again.
     void close();
 
@@ -69,6 +82,7 @@ class SerialPort {
     // is "none" on both, since Windows' INVALID_HANDLE_VALUE is -1 as well.
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;
+    unsigned speed_ = 0; // bit/s; 0 until set_speed(), the port's own speed is then kept
     std::chrono::milliseconds write_timeout_{0};
     std::chrono::milliseconds read_timeout_{0};
     // Bytes already taken from the operating system but not yet handed to the caller.

@@ -3,6 +3,8 @@
 // that has gone away ends in an error instead of a busy loop. Only calls and flags that macOS
 // and Linux both have are used; macOS's poll() does not serve devices, which is why select().
 #include "device_link/serial_port.h"
+#include "device_link/windows_ports.h"
+#include "device_link/write_timing.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,13 +36,20 @@ speed_t speed_constant(unsigned bits_per_second) {
     case 230400:
         return B230400;
     default:
-        throw SerialError(SerialError::Kind::interface, 0, "unsupported speed");
+        throw SerialError(SerialError::Kind::link, 0, "unsupported speed");
     }
 }
 
-SerialError os_error(const std::string &what) {
+SerialError os_error(const std::string &what, PortCall call = PortCall::io) {
     int code = errno;
-    return SerialError(SerialError::Kind::os, code, what + ": " + std::strerror(code));
+    return SerialError(SerialError::Kind::os, code, what + ": " + std::strerror(code),
+                       posix_error_cause(call, code));
+}
+
+void put_speed(termios &tio, unsigned bits_per_second) {
+    speed_t speed = speed_constant(bits_per_second);
+    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
+        throw os_error("set speed");
 }
 
 enum class Direction { in, out };
@@ -49,7 +58,7 @@ enum class Direction { in, out };
 // device that has gone away shows as ready, and the read or write that follows reports it.
 bool wait_for(int fd, Direction direction, Clock::time_point deadline) {
     if (fd >= FD_SETSIZE)
-        throw SerialError(SerialError::Kind::interface, 0, "descriptor beyond select()'s range");
+        throw SerialError(SerialError::Kind::link, 0, "descriptor beyond select()'s range");
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() < 0)
@@ -73,18 +82,16 @@ int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 } // namespace
 
-// EACCES: no right to the device; EBUSY or EWOULDBLOCK: another program has claimed or locked it.
-bool SerialError::access_denied() const {
-    return kind_ == Kind::os && (code_ == EACCES || code_ == EBUSY || code_ == EWOULDBLOCK);
-}
+// macOS and Linux keep no list of serial ports beside /dev.
+std::optional<std::vector<ListedPort>> system_serial_ports() { return std::nullopt; }
 
 void SerialPort::open(const std::string &name) {
     if (is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is already open");
+        throw SerialError(SerialError::Kind::link, 0, "port is already open");
     // Non-blocking, or macOS holds the open of a tty.* device until carrier is detected.
     int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw os_error("open " + name);
+        throw os_error("open " + name, PortCall::open);
     handle_ = fd;
     buffer_.clear();
     buffer_pos_ = 0;
@@ -92,20 +99,23 @@ void SerialPort::open(const std::string &name) {
         // flock keeps out every other program, root included; TIOCEXCL also keeps out programs
         // that open the device without taking the lock.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-            throw os_error("lock " + name);
+            throw os_error("lock " + name, PortCall::open);
         termios tio{};
         if (tcgetattr(fd, &tio) != 0)
             throw os_error("read settings of " + name);
         if (ioctl(fd, TIOCEXCL) != 0)
-            throw os_error("claim " + name);
+            throw os_error("claim " + name, PortCall::open);
         cfmakeraw(&tio);
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;
         tio.c_cc[VMIN] = 0;
         tio.c_cc[VTIME] = 0;
+        if (speed_ != 0)
+            put_speed(tio, speed_);
         if (tcsetattr(fd, TCSANOW, &tio) != 0)
             throw os_error("configure " + name);
+        // After the speed is set: a byte that came at the old speed is garbage at the new one.
         if (tcflush(fd, TCIFLUSH) != 0)
             throw os_error("drop stale input of " + name);
     } catch (const SerialError &) {
@@ -116,15 +126,21 @@ void SerialPort::open(const std::string &name) {
 }
 
 void SerialPort::set_speed(unsigned bits_per_second) {
-    speed_t speed = speed_constant(bits_per_second);
+    speed_constant(bits_per_second); // a speed the system has no constant for is refused here
+    speed_ = bits_per_second;
+    if (!is_open())
+        return;
     int fd = descriptor(handle_);
     termios tio{};
     if (tcgetattr(fd, &tio) != 0)
         throw os_error("read settings");
-    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
-        throw os_error("set speed");
+    put_speed(tio, bits_per_second);
     if (tcsetattr(fd, TCSANOW, &tio) != 0)
         throw os_error("set speed");
+    // A byte that came while the speed changed may be garbled into anything, the probe's answer
+    // included.
+    if (tcflush(fd, TCIFLUSH) != 0)
+        throw os_error("drop input after the change of speed");
 }
 
 void SerialPort::set_write_timeout(std::chrono::milliseconds timeout) { write_timeout_ = timeout; }
@@ -133,9 +149,9 @@ void SerialPort::set_read_timeout(std::chrono::milliseconds timeout) { read_time
 
 void SerialPort::write(const Bytes &bytes) {
     if (!is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is not open");
+        throw SerialError(SerialError::Kind::link, 0, "port is not open");
     int fd = descriptor(handle_);
-    auto deadline = Clock::now() + write_timeout_;
+    auto deadline = Clock::now() + write_time_limit(write_timeout_, bytes.size(), speed_);
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
@@ -150,7 +166,7 @@ void SerialPort::write(const Bytes &bytes) {
         if (!wait_for(fd, Direction::out, deadline)) {
             // What the driver still holds would otherwise go out after we gave up on it.
             tcflush(fd, TCOFLUSH);
-            throw SerialError(SerialError::Kind::interface, 0, "write time-out");
+            throw SerialError(SerialError::Kind::link, 0, "write time-out");
         }
     }
 }
@@ -168,7 +184,8 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
             return true;
         }
         if (n == 0)
-            throw SerialError(SerialError::Kind::interface, 0, "device has gone away");
+            throw SerialError(SerialError::Kind::link, 0, "device has gone away",
+                              ErrorCause::device_gone);
         if (errno != EAGAIN && errno != EINTR)
             throw os_error("read");
     }

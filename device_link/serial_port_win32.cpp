@@ -2,28 +2,52 @@
 // and every read and write is bounded by the driver's own time-outs (COMMTIMEOUTS), so that no
 // call can hang; a device that has gone away ends in an error instead of a loop of empty reads.
 #include "device_link/serial_port.h"
+#include "device_link/utf16_win32.h"
+#include "device_link/windows_ports.h"
+#include "device_link/write_timing.h"
 
 #include <windows.h>
 
 #include <algorithm>
+
+static_assert(windows_error::access_denied == ERROR_ACCESS_DENIED);
+static_assert(windows_error::bad_command == ERROR_BAD_COMMAND);
+static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
+static_assert(windows_error::operation_aborted == ERROR_OPERATION_ABORTED);
+static_assert(windows_error::device_not_connected == ERROR_DEVICE_NOT_CONNECTED);
+static_assert(windows_error::device_removed == ERROR_DEVICE_REMOVED);
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kReadChunk = 4096;
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
+// A quarter of the 4096-byte input buffer that Windows' drivers have by default: accepted by
+// every driver, whatever flow control is on.
+constexpr WORD kFlowLimit = 1024;
 
-SerialError os_error(const std::string &what) {
-    DWORD code = GetLastError();
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   text, sizeof text, nullptr);
-    std::string message = what + ": error " + std::to_string(code);
-    if (text[0] != '\0')
-        message += std::string(" ") + text;
+// The system's own text for the error, in the person's language, as UTF-8.
+std::string system_message(DWORD code) {
+    wchar_t text[512];
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       text, static_cast<DWORD>(std::size(text)), nullptr);
+    std::string message = utf8_of(text, static_cast<int>(length));
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
         message.pop_back();
-    return SerialError(SerialError::Kind::os, static_cast<int>(code), message);
+    return message;
+}
+
+SerialError os_error(const std::string &what, PortCall call = PortCall::io) {
+    DWORD code = GetLastError();
+    std::string message = what + ": error " + std::to_string(code);
+    std::string text = system_message(code);
+    if (!text.empty())
+        message += " " + text;
+    return SerialError(SerialError::Kind::os, static_cast<int>(code), message,
+                       windows_error_cause(call, code));
 }
 
 HANDLE native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -33,9 +57,11 @@ DWORD milliseconds(std::chrono::milliseconds timeout) {
 }
 
 // Reads return as soon as one byte or more is there, else after the read time-out with nothing
-// (a time-out of 0 returns at once); a write that has not gone out within the write time-out ends
-// short. Total time-outs of 0 would mean "wait for ever", hence the write time-out's floor.
-COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::milliseconds write) {
+// (a time-out of 0 returns at once). A write may take the write time-out plus each byte's time
+// on the wire, since WriteFile ends only once the driver has taken every byte; it ends short
+// after that. Total time-outs of 0 would mean "wait for ever", hence the write time-out's floor.
+COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::milliseconds write,
+                           unsigned speed) {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
     if (read.count() > 0) {
@@ -43,25 +69,51 @@ COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::millisec
         timeouts.ReadTotalTimeoutConstant = milliseconds(read);
     }
     timeouts.WriteTotalTimeoutConstant = std::max<DWORD>(milliseconds(write), 1);
+    timeouts.WriteTotalTimeoutMultiplier = milliseconds(write_time_per_byte(speed));
     return timeouts;
+}
+
+// Every field the link relies on, so that nothing another program or a driver left counts:
+// equal XON and XOFF characters, say, make SetCommState fail.
+void put_line_settings(DCB &dcb) {
+    dcb.fBinary = TRUE;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.fParity = FALSE;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fTXContinueOnXoff = TRUE;
+    dcb.XonChar = kXon;
+    dcb.XoffChar = kXoff;
+    dcb.XonLim = kFlowLimit;
+    dcb.XoffLim = kFlowLimit;
+    dcb.fErrorChar = FALSE;
+    dcb.ErrorChar = 0;
+    dcb.EofChar = 0;
+    dcb.EvtChar = 0;
+    dcb.fNull = FALSE; // NUL is a byte like any other
+    dcb.fAbortOnError = FALSE;
+    // DTR and RTS are raised and held, as a POSIX system does when it opens a tty: a sensor
+    // behind a USB adapter sees a host that is there, and no line toggles that could reset a
+    // board wired to them.
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
 }
 
 } // namespace
 
-bool SerialError::access_denied() const {
-    return kind_ == Kind::os && code_ == static_cast<int>(ERROR_ACCESS_DENIED);
-}
-
 void SerialPort::open(const std::string &name) {
     if (is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is already open");
-    // The device namespace prefix: a bare "COM10" and up names no device.
-    std::string path = "\\\\.\\" + name;
+        throw SerialError(SerialError::Kind::link, 0, "port is already open");
     // Share mode 0: the port is this program's alone while it is open.
-    HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE port = CreateFileW(utf16_of(windows_device_path(name)).c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE)
-        throw os_error("open " + name);
+        throw os_error("open " + name, PortCall::open);
     handle_ = reinterpret_cast<std::intptr_t>(port);
     buffer_.clear();
     buffer_pos_ = 0;
@@ -70,30 +122,15 @@ void SerialPort::open(const std::string &name) {
         dcb.DCBlength = sizeof dcb;
         if (!GetCommState(port, &dcb))
             throw os_error("read settings of " + name);
-        dcb.fBinary = TRUE;
-        dcb.ByteSize = 8;
-        dcb.Parity = NOPARITY;
-        dcb.fParity = FALSE;
-        dcb.StopBits = ONESTOPBIT;
-        dcb.fOutxCtsFlow = FALSE;
-        dcb.fOutxDsrFlow = FALSE;
-        dcb.fDsrSensitivity = FALSE;
-        dcb.fOutX = FALSE;
-        dcb.fInX = FALSE;
-        dcb.fTXContinueOnXoff = TRUE;
-        dcb.fErrorChar = FALSE;
-        dcb.fNull = FALSE; // NUL is a byte like any other
-        dcb.fAbortOnError = FALSE;
-        // DTR and RTS are raised and held, as a POSIX system does when it opens a tty: a sensor
-        // behind a USB adapter sees a host that is there, and no line toggles that could reset
-        // a board wired to them.
-        dcb.fDtrControl = DTR_CONTROL_ENABLE;
-        dcb.fRtsControl = RTS_CONTROL_ENABLE;
+        put_line_settings(dcb);
+        if (speed_ != 0)
+            dcb.BaudRate = speed_;
         if (!SetCommState(port, &dcb))
             throw os_error("configure " + name);
-        COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+        COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_, speed_);
         if (!SetCommTimeouts(port, &timeouts))
             throw os_error("set time-outs of " + name);
+        // After the speed is set: a byte that came at the old speed is garbage at the new one.
         if (!PurgeComm(port, PURGE_RXABORT | PURGE_RXCLEAR))
             throw os_error("drop stale input of " + name);
     } catch (const SerialError &) {
@@ -104,39 +141,51 @@ void SerialPort::open(const std::string &name) {
 }
 
 void SerialPort::set_speed(unsigned bits_per_second) {
+    speed_ = bits_per_second;
+    if (!is_open())
+        return;
+    HANDLE port = native(handle_);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(native(handle_), &dcb))
+    if (!GetCommState(port, &dcb))
         throw os_error("read settings");
     dcb.BaudRate = bits_per_second;
-    if (!SetCommState(native(handle_), &dcb))
+    if (!SetCommState(port, &dcb))
         throw os_error("set speed");
+    // Each byte's time on the wire has changed with the speed.
+    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_, speed_);
+    if (!SetCommTimeouts(port, &timeouts))
+        throw os_error("set write time-out");
+    // A byte that came while the speed changed may be garbled into anything, the probe's answer
+    // included.
+    if (!PurgeComm(port, PURGE_RXABORT | PURGE_RXCLEAR))
+        throw os_error("drop input after the change of speed");
 }
 
 void SerialPort::set_write_timeout(std::chrono::milliseconds timeout) {
     write_timeout_ = timeout;
-    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_, speed_);
     if (is_open() && !SetCommTimeouts(native(handle_), &timeouts))
         throw os_error("set write time-out");
 }
 
 void SerialPort::set_read_timeout(std::chrono::milliseconds timeout) {
     read_timeout_ = timeout;
-    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_);
+    COMMTIMEOUTS timeouts = link_timeouts(read_timeout_, write_timeout_, speed_);
     if (is_open() && !SetCommTimeouts(native(handle_), &timeouts))
         throw os_error("set read time-out");
 }
 
 void SerialPort::write(const Bytes &bytes) {
     if (!is_open())
-        throw SerialError(SerialError::Kind::interface, 0, "port is not open");
+        throw SerialError(SerialError::Kind::link, 0, "port is not open");
     DWORD sent = 0;
     BOOL done =
         WriteFile(native(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &sent, nullptr);
     if (done && sent == bytes.size())
         return;
     SerialError error =
-        done ? SerialError(SerialError::Kind::interface, 0, "write time-out") : os_error("write");
+        done ? SerialError(SerialError::Kind::link, 0, "write time-out") : os_error("write");
     // What the driver still holds would otherwise go out after we gave up on it.
     PurgeComm(native(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
     throw error;

@@ -43,6 +43,8 @@ std::string not_found_message(const Request &request, const std::optional<Serial
     if (!problem)
         return message;
     message += "\nThe port said: " + std::string(problem->what()) + ".";
+    if (problem->device_gone())
+        message += " The port went away while it was in use: check the cable and the adapter.";
     if (problem->access_denied())
         message += " Close any other program that uses the port, or ask for access to the "
                    "serial ports: on Linux, membership of the group that owns the port, most "

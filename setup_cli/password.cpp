@@ -69,6 +69,11 @@ Bytes from_standard_input() {
     return *line;
 }
 
+const char *const kMinttyAdvice =
+    "This terminal (Git Bash's mintty, or another MSYS or Cygwin terminal) would show the password "
+    "as it is typed: give it with --password-file FILE, or run quenlor-setup from the Command "
+    "Prompt or PowerShell, which ask for it without showing it.";
+
 Bytes from_terminal(const Bytes &network) {
     std::optional<std::string> line;
     try {
@@ -87,6 +92,8 @@ Bytes from_terminal(const Bytes &network) {
 Bytes read_password(const std::optional<QString> &password_file, const Bytes &network) {
     if (password_file)
         return from_file(*password_file);
+    if (standard_input_is_mintty())
+        throw RunError(kUsage, kMinttyAdvice);
     if (!standard_input_is_terminal())
         return from_standard_input();
     return from_terminal(network);

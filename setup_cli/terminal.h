@@ -6,7 +6,13 @@
 #include <optional>
 #include <string>
 
+// A terminal that can read without echo: on Windows a console, which GetConsoleMode accepts (NUL
+// and COM devices also count as character devices for _isatty).
 bool standard_input_is_terminal();
+
+// Standard input is the terminal of Git Bash (mintty) or of another MSYS or Cygwin terminal,
+// which shows what is typed whatever this program does. Never on macOS and Linux.
+bool standard_input_is_mintty();
 
 // Turns echo off, writes `prompt` on standard error, reads one line from the terminal (without its
 // line end) and turns echo back on, also when the program is interrupted meanwhile. Nothing when
@@ -14,5 +20,6 @@ bool standard_input_is_terminal();
 // turned off.
 std::optional<std::string> read_line_without_echo(const std::string &prompt);
 
-// Lets the console show the program's UTF-8 output as text.
+// Lets the console show the program's UTF-8 output as text, and gives the console its own output
+// code page back when the program ends, also by Ctrl+C.
 void prepare_console_output();

@@ -1,9 +1,11 @@
-// The console on Windows: console modes, UTF-16 input converted to UTF-8, and the UTF-8 code
-// page for output.
+// The console on Windows: console modes, UTF-16 input converted to UTF-8, the UTF-8 code page
+// for output, and the pipe of an MSYS terminal told apart from a console.
 #include "setup_cli/terminal.h"
 
-#include <cstdio>
-#include <io.h>
+#include "device_link/utf16_win32.h"
+#include "setup_cli/mintty_pipe.h"
+
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <windows.h>
@@ -12,23 +14,21 @@ namespace {
 
 HANDLE input_handle = INVALID_HANDLE_VALUE;
 DWORD saved_mode = 0;
+UINT saved_output_code_page = 0;
+
+void restore_output_code_page() { SetConsoleOutputCP(saved_output_code_page); }
+
+// The default handling of Ctrl+C ends the program without running what atexit() registered.
+BOOL WINAPI restore_code_page_on_break(DWORD) {
+    restore_output_code_page();
+    return FALSE;
+}
 
 // An interrupted prompt must not leave the console without echo; the default handling, which ends
 // the program, still follows.
 BOOL WINAPI restore_on_break(DWORD) {
     SetConsoleMode(input_handle, saved_mode);
     return FALSE;
-}
-
-std::string utf8_of(const std::wstring &text) {
-    if (text.empty())
-        return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
 }
 
 std::optional<std::wstring> read_line() {
@@ -49,7 +49,23 @@ std::optional<std::wstring> read_line() {
 
 } // namespace
 
-bool standard_input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
+bool standard_input_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+bool standard_input_is_mintty() {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetFileType(input) != FILE_TYPE_PIPE)
+        return false;
+    // FILE_NAME_INFO and room for a pipe's name, which is far shorter than MAX_PATH.
+    alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + MAX_PATH * sizeof(wchar_t)];
+    auto *info = reinterpret_cast<FILE_NAME_INFO *>(buffer);
+    if (!GetFileInformationByHandleEx(input, FileNameInfo, info, sizeof buffer))
+        return false;
+    auto length = static_cast<int>(info->FileNameLength / sizeof(wchar_t));
+    return is_mintty_pipe_name(utf8_of(info->FileName, length));
+}
 
 std::optional<std::string> read_line_without_echo(const std::string &prompt) {
     input_handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -72,7 +88,14 @@ std::optional<std::string> read_line_without_echo(const std::string &prompt) {
     if (!line)
         return std::nullopt;
     // The console ends a typed line with CR LF; the CR is taken off with the line end elsewhere.
-    return utf8_of(*line);
+    return utf8_of(line->data(), static_cast<int>(line->size()));
 }
 
-void prepare_console_output() { SetConsoleOutputCP(CP_UTF8); }
+void prepare_console_output() {
+    saved_output_code_page = GetConsoleOutputCP();
+    // No console (output to a file or a pipe): there is no code page to set or give back.
+    if (saved_output_code_page == 0 || !SetConsoleOutputCP(CP_UTF8))
+        return;
+    std::atexit(restore_output_code_page);
+    SetConsoleCtrlHandler(restore_code_page_on_break, TRUE);
+}

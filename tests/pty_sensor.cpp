@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 PtySensor::PtySensor(const QTemporaryDir &dir, const std::string &link_name) {
@@ -92,6 +93,32 @@ bool PtySensor::answer_probe(char answer, std::chrono::milliseconds delay,
     std::this_thread::sleep_for(delay);
     send(Bytes(1, answer));
     return true;
+}
+
+int PtySensor::fill_line(char filler) {
+    int fd = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the program's side of the line");
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    const Bytes chunk(4096, filler);
+    // The line passes what it holds on to the sensor's side a moment after it has said "full":
+    // it is full once it has stayed so for a while.
+    int full_for = 0;
+    while (full_for < 5) {
+        ssize_t n = ::write(fd, chunk.data(), chunk.size());
+        if (n > 0) {
+            full_for = 0;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        ++full_for;
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    return fd;
 }
 
 bool PtySensor::opened_by_program() const {

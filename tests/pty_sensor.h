@@ -32,6 +32,10 @@ class PtySensor {
     // come within `give_up`.
     bool answer_probe(char answer, std::chrono::milliseconds delay = std::chrono::milliseconds{0},
                       std::chrono::milliseconds give_up = std::chrono::seconds{3});
+    // Opens the program's side as well and writes `filler` towards the sensor until the line takes
+    // no more, as a port whose wire is still busy: the program's next write waits until the
+    // sensor reads. The line stays so while the descriptor returned is open.
+    int fill_line(char filler);
     // True while some descriptor of this process has the slave open.
     bool opened_by_program() const;
     // Closes the master: to the program, the device has gone away.

@@ -1,5 +1,6 @@
 // The serial link over real pseudo-terminals: transparency, time-outs, exclusivity and a device
 // that goes away.
+#include "device_link/discovery.h"
 #include "device_link/serial_port.h"
 #include "pty_sensor.h"
 
@@ -7,6 +8,10 @@
 #include <QtTest>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -21,6 +26,17 @@ class SerialPortTest : public QObject {
         for (int b = 0; b < 256; ++b)
             all.push_back(static_cast<char>(b));
         return all;
+    }
+
+    // Said as a device that went away, never as a port that another program holds.
+    static void expect_device_gone(const std::function<void()> &call) {
+        try {
+            call();
+            QFAIL("a device that went away still served the link");
+        } catch (const SerialError &e) {
+            QVERIFY2(e.device_gone(), e.what());
+            QVERIFY(!e.access_denied());
+        }
     }
 
   private slots:
@@ -83,6 +99,36 @@ class SerialPortTest : public QObject {
         QVERIFY(!port.read_byte().has_value());
     }
 
+    // A byte garbled by the change of speed must not be read as the probe's answer.
+    void inputThatCameBeforeTheSpeedWasSetIsDropped() {
+        PtySensor sensor(dir, "tty.speed");
+        SerialPort port;
+        port.open(sensor.link_path());
+        sensor.send("\x09");
+        int waiting = 0;
+        auto give_up = std::chrono::steady_clock::now() + 2s;
+        while (waiting == 0 && std::chrono::steady_clock::now() < give_up) {
+            QVERIFY(ioctl(static_cast<int>(port.native_handle()), FIONREAD, &waiting) == 0);
+            QTest::qWait(1);
+        }
+        QCOMPARE(waiting, 1);
+        port.set_speed(kLinkSpeed);
+        port.set_read_timeout(kReadTimeout);
+        QVERIFY(!port.read_byte().has_value());
+    }
+
+    // The speed a port was last given is the line's speed from its open on, in the same settings.
+    void theSpeedSetBeforeTheOpenIsTheLinesFromTheStart() {
+        PtySensor sensor(dir, "tty.early");
+        SerialPort port;
+        port.set_speed(57600);
+        port.open(sensor.link_path());
+        termios tio{};
+        QCOMPARE(tcgetattr(static_cast<int>(port.native_handle()), &tio), 0);
+        QCOMPARE(cfgetospeed(&tio), speed_t(B57600));
+        QCOMPARE(cfgetispeed(&tio), speed_t(B57600));
+    }
+
     void readUntil_data() {
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QByteArray>("expected");
@@ -120,8 +166,8 @@ class SerialPortTest : public QObject {
         open_link(port, sensor.link_path());
         sensor.unplug();
         auto start = std::chrono::steady_clock::now();
-        QVERIFY_THROWS_EXCEPTION(SerialError, port.read_byte());
-        QVERIFY_THROWS_EXCEPTION(SerialError, port.write("\x06"));
+        expect_device_gone([&] { port.read_byte(); });
+        expect_device_gone([&] { port.write("\x06"); });
         QVERIFY(std::chrono::steady_clock::now() - start < 500ms);
     }
 
@@ -129,16 +175,47 @@ class SerialPortTest : public QObject {
         PtySensor sensor(dir, "tty.full");
         SerialPort port;
         open_link(port, sensor.link_path());
-        const Bytes big(1 << 20, 'x');
+        int busy = sensor.fill_line('x');
         auto start = std::chrono::steady_clock::now();
-        QVERIFY_THROWS_EXCEPTION(SerialError, port.write(big));
+        QVERIFY_THROWS_EXCEPTION(SerialError, port.write(Bytes(100, 'y')));
         QVERIFY(std::chrono::steady_clock::now() - start < 1s);
+        ::close(busy);
         Bytes drained;
         for (Bytes more = sensor.received(100ms); !more.empty(); more = sensor.received(100ms))
             drained += more;
-        QVERIFY(drained.size() < big.size());
+        QVERIFY(drained.find('y') == Bytes::npos);
         port.write("\x06");
         QCOMPARE(sensor.received(), Bytes("\x06"));
+    }
+
+    // 1,100 bytes take 96 ms on the wire at 115200 bit/s, far beyond the write time-out alone.
+    void aLongFrameWaitsForItsTimeOnTheWire() {
+        PtySensor sensor(dir, "tty.long");
+        SerialPort port;
+        open_link(port, sensor.link_path());
+        int busy = sensor.fill_line('x');
+        const Bytes frame = "\x01" + Bytes(1097, 'f') + "\x03\x06";
+        Bytes got;
+        std::thread wire([&sensor, &got, &frame] {
+            // The wire is busy for well past the write time-out, then takes everything.
+            std::this_thread::sleep_for(200ms);
+            auto give_up = std::chrono::steady_clock::now() + 3s;
+            while (got.find(frame.back()) == Bytes::npos &&
+                   std::chrono::steady_clock::now() < give_up)
+                got += sensor.received(100ms);
+        });
+        try {
+            port.write(frame);
+        } catch (const SerialError &e) {
+            wire.join();
+            ::close(busy);
+            QFAIL(e.what());
+        }
+        wire.join();
+        ::close(busy);
+        auto start = got.find(frame.front());
+        QVERIFY(start != Bytes::npos);
+        QCOMPARE(got.substr(start), frame);
     }
 
     void aSecondOpenOfTheSamePortFails() {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <pty.h>
@@ -50,6 +51,44 @@ Run finish(QProcess &cli) {
     run.out = cli.readAllStandardOutput();
     run.err = cli.readAllStandardError();
     return run;
+}
+
+// A pseudo-terminal for quenlor-setup's standard input; the test types on its master side.
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+    char name[256] = "";
+
+    Terminal() {
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
+    }
+    ~Terminal() {
+        ::close(slave);
+        ::close(master);
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+
+    bool echo_on() const {
+        termios now{};
+        tcgetattr(slave, &now);
+        return (now.c_lflag & ECHO) != 0;
+    }
+};
+
+const QByteArray kPrompt = "Password for \"Home\": ";
+
+// The state letter of /proc/PID/stat: T while stopped.
+char process_state(pid_t pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    QByteArray line = stat.readAll();
+    qsizetype after_name = line.lastIndexOf(')');
+    return after_name >= 0 && after_name + 2 < line.size() ? line.at(after_name + 2) : '?';
 }
 
 Run run_cli(const QStringList &arguments, const QByteArray &input = {}) {
@@ -96,6 +135,20 @@ class SetupCliTest : public QObject {
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
             return {};
         return file.fileName();
+    }
+
+    // Starts join Home with `terminal` as standard input; what it wrote on standard error up to
+    // its password prompt, or within five seconds.
+    QByteArray start_at_password_prompt(QProcess &cli, const Terminal &terminal) {
+        cli.setStandardInputFile(QString::fromLocal8Bit(terminal.name));
+        cli.start(QUENLOR_SETUP, {"--device-dir", dir->path(), "join", "Home"});
+        QByteArray err;
+        QDeadlineTimer prompt_bound(5000);
+        while (!err.contains(kPrompt) && !prompt_bound.hasExpired()) {
+            cli.waitForReadyRead(50);
+            err += cli.readAllStandardError();
+        }
+        return err;
     }
 
   private slots:
@@ -344,26 +397,14 @@ class SetupCliTest : public QObject {
     }
 
     void thePasswordTypedOnTheTerminalIsNotEchoed() {
-        int master = -1, terminal = -1;
-        char name[256];
-        QVERIFY(openpty(&master, &terminal, name, nullptr, nullptr) == 0);
-        fcntl(master, F_SETFD, FD_CLOEXEC);
-        fcntl(terminal, F_SETFD, FD_CLOEXEC);
-        termios before{};
-        tcgetattr(terminal, &before);
-        QVERIFY(before.c_lflag & ECHO);
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        QVERIFY(terminal.echo_on());
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
-        cli.setStandardInputFile(QString::fromLocal8Bit(name));
-        cli.start(QUENLOR_SETUP, {"--device-dir", dir->path(), "join", "Home"});
-        QByteArray err;
-        QDeadlineTimer prompt_bound(5000);
-        while (!err.contains("Password for \"Home\": ") && !prompt_bound.hasExpired()) {
-            cli.waitForReadyRead(50);
-            err += cli.readAllStandardError();
-        }
-        QVERIFY2(err.contains("Password for \"Home\": "), err.constData());
-        QCOMPARE(::write(master, "s3cret\n", 7), ssize_t{7});
+        QByteArray err = start_at_password_prompt(cli, terminal);
+        QVERIFY2(err.contains(kPrompt), err.constData());
+        QCOMPARE(::write(terminal.master, "s3cret\n", 7), ssize_t{7});
         QVERIFY(sensor.answer_probe('\x09'));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         sensor.send("\x06");
@@ -371,15 +412,37 @@ class SetupCliTest : public QObject {
         QCOMPARE(run.status, 0);
 
         char echoed[256];
-        ssize_t n = ::read(master, echoed, sizeof echoed);
+        ssize_t n = ::read(terminal.master, echoed, sizeof echoed);
         QVERIFY(n > 0); // the line end is shown, so that the next output starts a new line
         QVERIFY(!QByteArray(echoed, static_cast<qsizetype>(n)).contains("s3cret"));
         QVERIFY(!(err + run.err + run.out).contains("s3cret"));
-        termios after{};
-        tcgetattr(terminal, &after);
-        QVERIFY(after.c_lflag & ECHO);
-        ::close(terminal);
-        ::close(master);
+        QVERIFY(terminal.echo_on());
+    }
+
+    // Ctrl+Z at the prompt gives the shell its echo back; fg turns it off again for the prompt.
+    void aStopAtThePromptGivesTheShellItsEchoBack() {
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QProcess cli;
+        // A process group of its own, as a shell gives each job: the system does not stop a
+        // process group that no shell could start again (the test's may be such a group).
+        cli.setChildProcessModifier([] { ::setpgid(0, 0); });
+        QByteArray err = start_at_password_prompt(cli, terminal);
+        QVERIFY2(err.contains(kPrompt), err.constData());
+        QVERIFY(!terminal.echo_on());
+        auto pid = static_cast<pid_t>(cli.processId());
+        QCOMPARE(::kill(pid, SIGTSTP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(process_state(pid) == 'T', 5000);
+        QVERIFY(terminal.echo_on());
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.echo_on(), 5000);
+        QCOMPARE(::write(terminal.master, "s3cret\n", 7), ssize_t{7});
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
+        sensor.send("\x06");
+        QCOMPARE(finish(cli).status, 0);
+        QVERIFY(terminal.echo_on());
     }
 
     void passwordInputThatCannotServe_data() {

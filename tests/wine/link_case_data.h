@@ -19,8 +19,17 @@ constexpr char kGo = 0x08;
 // Sent on the sensor's port once discovery has found it, to show that the link stayed there.
 constexpr char kStillHere = 0x06;
 
-// More than a pseudo-terminal takes at once, so that a write of it cannot go out in time.
-constexpr std::size_t kOverfullWrite = 1 << 20;
+// The port that tells the sensor's side when a case is about to write on a busy line.
+constexpr int kSignalPort = 2;
+constexpr const char *kSignalPortName = "COM2";
+
+// Filler that keeps the line busy, and the bytes of a write that times out on it.
+constexpr char kFiller = 'x';
+constexpr char kStuck = 'y';
+
+// A sensor past COM256 and a port the system lists as a Bluetooth modem.
+constexpr int kHighPort = 300;
+constexpr int kBluetoothPort = 4;
 
 // Noise before the list's start byte, then names with bytes that are not ASCII, an empty name
 // and a name with a NUL, as a sensor may send them.
@@ -46,5 +55,10 @@ inline const std::string kFrame = "\x01"
                                   "\x04"
                                   "5 min"
                                   "\x03";
+
+// A frame of 1,100 bytes: the longest name, and a long password such as the window accepts.
+inline const std::string kLongSsid(32, 'n');
+inline const std::string kLongPassword(1056, 'p');
+inline const std::string kLongPeriod = "1440 min";
 
 } // namespace link_case

@@ -1,10 +1,14 @@
 // The Windows side of the link tests, run under Wine by wine_link_suite, which plays the sensor on
 // the pseudo-terminals that COM1 to COM256 are mapped to. One case a run, named on the command
 // line; each failed check is printed, and the exit status is 0 only when every check held.
+// <windows.h> comes first and whole, as in a program that uses more of Windows than the link.
+#include <windows.h>
+
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "link_case_data.h"
+#include "setup_cli/terminal.h"
 
 #include <cstdio>
 #include <exception>
@@ -80,17 +84,100 @@ void read_until_stops_at_the_end_byte_or_bound() {
     check(port.read_byte() == 'e', "the byte past the bound is the next one read");
 }
 
+// The sensor's side keeps COM1's line busy and does not read for seconds.
 void a_write_that_times_out_sends_nothing_later() {
     SerialPort port;
     open_case_port(port);
     auto start = Clock::now();
     try {
-        port.write(Bytes(link_case::kOverfullWrite, 'x'));
+        port.write(Bytes(100, link_case::kStuck));
         check(false, "a write that could not go out in time failed");
     } catch (const SerialError &) {
     }
     check(Clock::now() - start < 1s, "the write failed soon after its time-out");
     go(port);
+}
+
+// The sensor's side keeps COM1's line busy until well past the write time-out, then reads.
+void a_long_frame_arrives_whole() {
+    SerialPort port;
+    open_case_port(port);
+    SerialPort signal;
+    signal.open(link_case::kSignalPortName);
+    Bytes frame =
+        build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
+    check(frame.size() == 1100, "the frame has 1,100 bytes");
+    go(signal);
+    port.write(frame);
+}
+
+HANDLE handle_of(const SerialPort &port) { return reinterpret_cast<HANDLE>(port.native_handle()); }
+
+void timeouts_read_back() {
+    SerialPort port;
+    open_case_port(port);
+    COMMTIMEOUTS timeouts{};
+    check(GetCommTimeouts(handle_of(port), &timeouts), "the time-outs could be read");
+    check(timeouts.ReadIntervalTimeout == MAXDWORD &&
+              timeouts.ReadTotalTimeoutMultiplier == MAXDWORD &&
+              timeouts.ReadTotalTimeoutConstant == 100,
+          "a read returns what is there, else waits 100 ms for the first byte");
+    check(timeouts.WriteTotalTimeoutConstant == 10, "a write has 10 ms for the port to take it");
+    check(timeouts.WriteTotalTimeoutMultiplier == 1, "and 1 ms for each byte on the wire");
+}
+
+// The line as the last program left it: XON and XOFF alike, which SetCommState refuses on
+// Windows, odd framing, another speed.
+void leave_odd_settings() {
+    HANDLE port = CreateFileW(L"\\\\.\\COM1", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    check(port != INVALID_HANDLE_VALUE, "the other program opened the port");
+    if (port == INVALID_HANDLE_VALUE)
+        return;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    GetCommState(port, &dcb);
+    dcb.BaudRate = 9600;
+    dcb.ByteSize = 7;
+    dcb.Parity = EVENPARITY;
+    dcb.XonChar = 0;
+    dcb.XoffChar = 0;
+    dcb.XonLim = 0;
+    dcb.XoffLim = 0;
+    SetCommState(port, &dcb);
+    CloseHandle(port);
+}
+
+void settings_left_by_another_program_are_replaced() {
+    leave_odd_settings();
+    SerialPort port;
+    open_case_port(port);
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    check(GetCommState(handle_of(port), &dcb), "the settings could be read");
+    check(dcb.BaudRate == 115200, "the speed is 115200 bit/s");
+    check(dcb.ByteSize == 8 && dcb.Parity == NOPARITY && dcb.StopBits == ONESTOPBIT,
+          "the line is 8N1");
+    check(dcb.XonChar == 0x11 && dcb.XoffChar == 0x13, "XON and XOFF are 0x11 and 0x13");
+    go(port);
+}
+
+void input_that_came_before_the_speed_was_set_is_dropped() {
+    SerialPort port;
+    port.open(link_case::kPortName);
+    port.set_read_timeout(kReadTimeout);
+    go(port);
+    // Until the sensor's answer waits in the port's input.
+    auto give_up = Clock::now() + 5s;
+    COMSTAT status{};
+    DWORD errors = 0;
+    while (status.cbInQue == 0 && Clock::now() < give_up) {
+        ClearCommError(handle_of(port), &errors, &status);
+        Sleep(1);
+    }
+    check(status.cbInQue > 0, "the sensor's byte came before the speed was set");
+    port.set_speed(kLinkSpeed);
+    check(!port.read_byte().has_value(), "the byte that came before the speed was set was dropped");
 }
 
 void discovery_takes_the_first_port_that_answers() {
@@ -100,6 +187,26 @@ void discovery_takes_the_first_port_that_answers() {
     check(Clock::now() - start < 3s, "the pass did not wait on absent ports");
     if (s.is_open())
         s.write(Bytes(1, link_case::kStillHere));
+}
+
+void discovery_finds_the_sensor_and_stays() {
+    check(scan_serial_ports(true) == 1, "the pass found the sensor");
+    check(s.is_open(), "the sensor's port stays open");
+    if (s.is_open())
+        s.write(Bytes(1, link_case::kStillHere));
+}
+
+void a_port_given_with_the_device_prefix_is_used_as_given() {
+    SerialPort port;
+    port.open("\\\\.\\COM1");
+    port.set_speed(kLinkSpeed);
+    go(port);
+}
+
+// Standard input is NUL here, a character device like a console, yet no console.
+void standard_input_nul_is_no_terminal() {
+    check(!standard_input_is_terminal(), "NUL is not taken for a console");
+    check(!standard_input_is_mintty(), "NUL is not taken for an MSYS terminal");
 }
 
 void discovery_without_a_sensor_finds_nothing() {
@@ -152,6 +259,17 @@ const std::map<std::string, void (*)()> cases{
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},
+    {"a_long_frame_arrives_whole", a_long_frame_arrives_whole},
+    {"timeouts_read_back", timeouts_read_back},
+    {"settings_left_by_another_program_are_replaced",
+     settings_left_by_another_program_are_replaced},
+    {"input_that_came_before_the_speed_was_set_is_dropped",
+     input_that_came_before_the_speed_was_set_is_dropped},
+    {"discovery_reaches_past_com256", discovery_finds_the_sensor_and_stays},
+    {"a_bluetooth_port_is_never_opened", discovery_finds_the_sensor_and_stays},
+    {"standard_input_nul_is_no_terminal", standard_input_nul_is_no_terminal},
+    {"a_port_given_with_the_device_prefix_is_used_as_given",
+     a_port_given_with_the_device_prefix_is_used_as_given},
 };
 
 } // namespace

@@ -2,7 +2,8 @@
 // COMn is mapped to, while link_cases.exe runs the same case from the Windows side. A case passes
 // when both sides saw what they should, within its time bound. Prints a line per case and a
 // closing "N passed, N failed"; the exit status is non-zero when a case failed.
-//   wine_link_suite LINK_CASES_EXE WORK_DIR
+//   wine_link_suite LINK_CASES_EXE WORK_DIR [CASE...]   (the cases named, else all)
+#include "device_link/config_frame.h"
 #include "link_case_data.h"
 #include "pty_sensor.h"
 #include "wine_session.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +113,7 @@ std::string read_until_stops_at_the_end_byte_or_bound(Ports &ports) {
     return "";
 }
 
+// COM1's line is kept busy from before the program starts.
 std::string a_write_that_times_out_sends_nothing_later(Ports &ports) {
     PtySensor &sensor = *ports[link_case::kPort];
     // Nothing is read until the program's write has long timed out: reading would let it go on.
@@ -118,8 +121,80 @@ std::string a_write_that_times_out_sends_nothing_later(Ports &ports) {
     Bytes got = receive_through(sensor, link_case::kGo);
     if (got.empty())
         return "the program did not go on after its write failed";
-    if (got.size() > link_case::kOverfullWrite / 2)
+    if (got.find(link_case::kStuck) != Bytes::npos)
         return "the bytes of the failed write went out later";
+    return "";
+}
+
+// COM1's line is kept busy from before the program starts, and well past the write time-out
+// once the program is about to write; then the wire takes everything.
+std::string a_long_frame_arrives_whole(Ports &ports) {
+    if (receive_through(*ports[link_case::kSignalPort], link_case::kGo).empty())
+        return "the program did not say that it writes the frame";
+    std::this_thread::sleep_for(200ms);
+    Bytes got = receive_through(*ports[link_case::kPort], kEtx);
+    Bytes frame =
+        build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
+    auto start = got.find(frame.front());
+    if (start == Bytes::npos || got.substr(start) != frame)
+        return "the frame did not arrive whole: " +
+               std::to_string(start == Bytes::npos ? 0 : got.size() - start) + " of " +
+               std::to_string(frame.size()) + " bytes";
+    return "";
+}
+
+std::string go_then_answer(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    if (receive_through(sensor, link_case::kGo).empty())
+        return "the program did not ask for the byte";
+    sensor.send(Bytes(1, kFound));
+    return "";
+}
+
+std::string goes_on(Ports &ports) {
+    return receive_through(*ports[link_case::kPort], link_case::kGo).empty()
+               ? "the program did not reach the port"
+               : "";
+}
+
+// Answers the probe, and sees that the link stays on this port.
+bool answer_and_stay(PtySensor &sensor) {
+    sensor.send(Bytes(1, kFound));
+    return !receive_through(sensor, link_case::kStillHere).empty();
+}
+
+// Listed: COM302 and COM300 (both sensors), COM301 (absent), the Bluetooth COM4 (absent).
+std::string discovery_reaches_past_com256(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kHighPort];
+    PtySensor &later = *ports[302];
+    if (receive_through(sensor, kProbe).empty())
+        return "COM300 was not probed";
+    if (!answer_and_stay(sensor))
+        return "the link did not stay on COM300";
+    if (!later.received(0ms).empty())
+        return "COM302 was probed before COM300, or after it had answered";
+    return "";
+}
+
+// COM4 is listed as a Bluetooth modem and would answer; the sensor is on COM5.
+std::string a_bluetooth_port_is_never_opened(Ports &ports) {
+    PtySensor &bluetooth = *ports[link_case::kBluetoothPort];
+    PtySensor &sensor = *ports[5];
+    bool opened = false;
+    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+    Bytes probe;
+    while (probe.empty() && std::chrono::steady_clock::now() < deadline) {
+        opened = opened || held_open(bluetooth.slave_path());
+        probe = sensor.received(5ms);
+    }
+    if (probe.find(kProbe) == Bytes::npos)
+        return "COM5 was not probed";
+    if (!answer_and_stay(sensor))
+        return "the link did not stay on COM5";
+    if (!bluetooth.received(0ms).empty())
+        return "the Bluetooth port COM4 was probed";
+    if (opened)
+        return "the Bluetooth port COM4 was opened";
     return "";
 }
 
@@ -134,8 +209,7 @@ std::string discovery_takes_the_first_port_that_answers(Ports &ports) {
         return "the silent COM3 was not probed before COM7";
     if (held_open(silent.slave_path()))
         return "the silent COM3 was still open when COM7 was probed";
-    sensor.send(Bytes(1, kFound));
-    if (receive_through(sensor, link_case::kStillHere).empty())
+    if (!answer_and_stay(sensor))
         return "the link did not stay on COM7";
     if (!later.received(0ms).empty())
         return "COM9 was probed after COM7 had answered";
@@ -173,11 +247,21 @@ std::string device_gone_mid_exchange_is_an_error(Ports &ports) {
     return "";
 }
 
+using SerialList = std::vector<std::pair<std::string, std::string>>;
+
 struct Case {
     std::string name;
     std::vector<int> ports; // COM numbers a pseudo-terminal plays; the others are absent
     std::function<std::string(Ports &)> play;
+    SerialList serial_list = {}; // the system's list of serial ports
+    bool busy_line = false;      // COM1's line is kept busy from before the program starts
 };
+
+const SerialList kPastCom256{{"\\Device\\VCP0", "COM302"},
+                             {"\\Device\\VCP1", "COM300"},
+                             {"\\Device\\VCP2", "COM301"},
+                             {"\\Device\\BthModem0", "COM4"}};
+const SerialList kBluetooth{{"\\Device\\BthModem0", "COM4"}, {"\\Device\\Serial0", "COM1"}};
 
 const std::vector<Case> cases{
     {"every_byte_value_both_ways", {link_case::kPort}, every_byte_value_both_ways},
@@ -188,10 +272,30 @@ const std::vector<Case> cases{
      read_until_stops_at_the_end_byte_or_bound},
     {"a_write_that_times_out_sends_nothing_later",
      {link_case::kPort},
-     a_write_that_times_out_sends_nothing_later},
+     a_write_that_times_out_sends_nothing_later,
+     {},
+     true},
+    {"a_long_frame_arrives_whole",
+     {link_case::kPort, link_case::kSignalPort},
+     a_long_frame_arrives_whole,
+     {},
+     true},
+    {"timeouts_read_back", {link_case::kPort}, nothing_to_play},
+    {"settings_left_by_another_program_are_replaced", {link_case::kPort}, goes_on},
+    {"input_that_came_before_the_speed_was_set_is_dropped", {link_case::kPort}, go_then_answer},
+    {"a_port_given_with_the_device_prefix_is_used_as_given", {link_case::kPort}, goes_on},
+    {"standard_input_nul_is_no_terminal", {}, nothing_to_play},
     {"discovery_takes_the_first_port_that_answers",
      {3, 7, 9},
      discovery_takes_the_first_port_that_answers},
+    {"discovery_reaches_past_com256",
+     {link_case::kHighPort, 302},
+     discovery_reaches_past_com256,
+     kPastCom256},
+    {"a_bluetooth_port_is_never_opened",
+     {link_case::kBluetoothPort, 5},
+     a_bluetooth_port_is_never_opened,
+     kBluetooth},
     {"discovery_without_a_sensor_finds_nothing", {5}, discovery_without_a_sensor_finds_nothing},
     {"network_list_exchange", {link_case::kPort}, network_list_exchange},
     {"configuration_frame_ack", {link_case::kPort}, configuration_frame_answered_with(kAck)},
@@ -211,8 +315,12 @@ std::string run_case(WineSession &wine, const std::string &program, const Case &
         ports[n] = std::make_unique<PtySensor>(dir, "com" + std::to_string(n));
         wine.map_port(n, ports[n]->slave_path());
     }
+    wine.list_serial_ports(c.serial_list);
+    int busy = c.busy_line ? ports[link_case::kPort]->fill_line(link_case::kFiller) : -1;
     std::string sensor_side;
     WineRun run = wine.run(program, {c.name}, kCaseBound, [&] { sensor_side = c.play(ports); });
+    if (busy >= 0)
+        ::close(busy);
     took = run.took;
     std::string why;
     if (run.timed_out)
@@ -231,15 +339,18 @@ std::string run_case(WineSession &wine, const std::string &program, const Case &
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wine_link_suite LINK_CASES_EXE WORK_DIR [CASE...]\n");
         return 2;
     }
     int passed = 0;
     int failed = 0;
     try {
         WineSession wine(argv[2]);
+        const std::set<std::string> named(argv + 3, argv + argc);
         for (const Case &c : cases) {
+            if (!named.empty() && !named.contains(c.name))
+                continue;
             std::chrono::milliseconds took{0};
             std::string why = run_case(wine, argv[1], c, took);
             std::printf("%s %s (%lld ms)%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),

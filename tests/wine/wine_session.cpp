@@ -23,7 +23,9 @@ namespace {
 // Debian's wine64 package.
 const std::string kWineLoader = "/usr/lib/wine/wine64";
 const std::string kWineServer = "/usr/lib/wine/wineserver";
-constexpr int kComPorts = 256;
+// COM1 to COM256, which every pass tries, and the numbers past them that the cases list.
+constexpr int kComPorts = 320;
+const std::string kSerialListKey = "HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM";
 
 // Starts `argv` with its standard input read from a file and its standard output and error sent
 // to files, in a process group of its own.
@@ -135,6 +137,22 @@ void WineSession::unmap_ports() {
         fs::remove(port_path(n));
 }
 
+void WineSession::list_serial_ports(const std::vector<std::pair<std::string, std::string>> &ports) {
+    serial_list_ = ports;
+    write_serial_list();
+}
+
+// Wine's own services fill the key at a cold start with the machine's ports; the values go, the
+// key stays, as Windows keeps it.
+void WineSession::write_serial_list() {
+    std::string log = work_dir_ + "/serial-list.log";
+    run_bounded({kWineLoader, "reg", "delete", kSerialListKey, "/va", "/f"}, log, 60s);
+    for (const auto &[device, port] : serial_list_)
+        run_step({kWineLoader, "reg", "add", kSerialListKey, "/v", device, "/t", "REG_SZ", "/d",
+                  port, "/f"},
+                 log, 60s);
+}
+
 // At each cold start Wine links the serial ports it finds on this machine as COM ports. Every
 // COMn is sent to the path of map_port() instead, so that no run ever reaches a serial port of
 // the machine; a path that is not mapped makes its port absent. False when a link had to be
@@ -161,6 +179,7 @@ void WineSession::start_server() {
     // The first program of a cold start brings up Wine's services, which link the ports.
     run_step({kWineLoader, "cmd", "/c", "exit"}, work_dir_ + "/server-start.log", 60s);
     confine_ports();
+    write_serial_list();
 }
 
 WineRun WineSession::run(const std::string &program, const std::vector<std::string> &args,

@@ -1,5 +1,5 @@
 // Windows programs under Wine on this Linux machine, for the link tests and benchmarks: a Wine
-// prefix of the build's own in which COM1 to COM256 name fixed paths that the caller links to
+// prefix of the build's own in which COM1 to COM320 name fixed paths that the caller links to
 // pseudo-terminals (never a serial port of the machine), and runs that are each bounded in time,
 // so that a hang fails instead of blocking.
 #pragma once
@@ -32,6 +32,10 @@ class WineSession {
     void map_port(int n, const std::string &device);
     void unmap_ports();
 
+    // The system's list of serial ports that the next runs see, as device name and COM name; an
+    // empty list leaves the key without values.
+    void list_serial_ports(const std::vector<std::pair<std::string, std::string>> &ports);
+
     // Runs `program` with `args` while `alongside` plays its part here; the program is killed
     // once `bound` has passed since its start.
     WineRun run(const std::string &program, const std::vector<std::string> &args,
@@ -50,7 +54,10 @@ class WineSession {
     void start_server();
     void stop_server();
 
+    void write_serial_list();
+
     std::string work_dir_;
     std::string input_ = "/dev/null";
     pid_t server_ = -1;
+    std::vector<std::pair<std::string, std::string>> serial_list_;
 };

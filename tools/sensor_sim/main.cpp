@@ -11,7 +11,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
-#include <poll.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/select.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -37,13 +39,15 @@ void catch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// Milliseconds until `due`, rounded up so that we never wake just before it and spin; -1 waits
+// The time until `due`, rounded up so that we never wake just before it and spin; nothing waits
 // for input alone.
-int poll_timeout(std::optional<Clock::time_point> due) {
+std::optional<timeval> wait_time(std::optional<Clock::time_point> due) {
     if (!due)
-        return -1;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        return std::nullopt;
+    auto left = std::chrono::ceil<std::chrono::microseconds>(*due - Clock::now());
+    auto micros = std::max<std::chrono::microseconds::rep>(left.count(), 0);
+    return timeval{static_cast<time_t>(micros / 1'000'000),
+                   static_cast<suseconds_t>(micros % 1'000'000)};
 }
 
 void send(int master, const Reply &reply, ExchangeLog &log) {
@@ -54,15 +58,23 @@ void send(int master, const Reply &reply, ExchangeLog &log) {
         log.note("the line is full, nobody reads it: reply dropped");
 }
 
+// Waits with select(), not poll(): macOS's poll() does not serve a pseudo-terminal.
 void serve(int master, Sensor &sensor, ExchangeLog &log) {
+    if (master >= FD_SETSIZE || stop_pipe[0] >= FD_SETSIZE)
+        throw std::runtime_error("descriptor beyond select()'s range");
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
-        int ready = poll(fds, 2, poll_timeout(sensor.next_due()));
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(master, &readable);
+        FD_SET(stop_pipe[0], &readable);
+        std::optional<timeval> wait = wait_time(sensor.next_due());
+        int ready = select(std::max(master, stop_pipe[0]) + 1, &readable, nullptr, nullptr,
+                           wait ? &*wait : nullptr);
         if (ready < 0 && errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "poll");
-        if (fds[1].revents & POLLIN)
+            throw std::system_error(errno, std::generic_category(), "select");
+        if (ready > 0 && FD_ISSET(stop_pipe[0], &readable))
             return;
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
+        if (ready > 0 && FD_ISSET(master, &readable)) {
             char chunk[4096];
             ssize_t n = read(master, chunk, sizeof chunk);
             if (n < 0 && errno != EAGAIN && errno != EINTR)

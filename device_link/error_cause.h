@@ -1,0 +1,28 @@
+// What a failure of the system's serial calls means for the person at the computer: another
+// program or a missing right keeps the port, or the device has gone away (an adapter pulled out).
+// Pure functions over the error numbers, so that both systems' tables build and run anywhere.
+#pragma once
+
+#include <cstdint>
+
+enum class ErrorCause { other, access_denied, device_gone };
+
+// Which call failed: only an open can be refused; once the port is open, the same error numbers
+// come from a device that has gone away.
+enum class PortCall { open, io };
+
+// Windows' error numbers (winerror.h) that tell the causes apart; serial_port_win32.cpp checks
+// them against the system's headers.
+namespace windows_error {
+constexpr std::uint32_t access_denied = 5;
+constexpr std::uint32_t bad_command = 22;
+constexpr std::uint32_t gen_failure = 31;
+constexpr std::uint32_t operation_aborted = 995;
+constexpr std::uint32_t device_not_connected = 1167;
+constexpr std::uint32_t device_removed = 1617;
+} // namespace windows_error
+
+// `code` as GetLastError() gives it on Windows.
+ErrorCause windows_error_cause(PortCall call, std::uint32_t code);
+// `code` as errno gives it on macOS and Linux.
+ErrorCause posix_error_cause(PortCall call, int code);

@@ -1,0 +1,31 @@
+// The COM ports a discovery pass tries on Windows, and the path that opens each: COM1 to COM256
+// as always, less the Bluetooth ports that the system's list of serial ports names (opening one
+// tries to reach a paired phone and holds the pass for seconds), then the listed ports past
+// COM256, where Windows puts the adapters it has seen after the first 256. Pure functions, so
+// that they build and are tested on every system.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One value of the system's list of serial ports (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM): the
+// device's name in the kernel, such as \Device\Serial0 or \Device\BthModem2, and its COM name.
+struct ListedPort {
+    std::string device;
+    std::string port;
+
+    bool operator==(const ListedPort &) const = default;
+};
+
+// The system's list, nothing when there is none: on every system but Windows, or a Windows
+// without the key.
+std::optional<std::vector<ListedPort>> system_serial_ports();
+
+// The path CreateFile opens for a port's name: the device namespace prefix \\.\ added, since
+// a bare COM10 and up names no device, unless the name has a prefix (\\.\ or \\?\) already.
+std::string windows_device_path(const std::string &name);
+
+// COM1 to COM256 in number order without the listed Bluetooth ports, then the listed ports past
+// COM256 in number order, each once. Without a list, COM1 to COM256.
+std::vector<std::string> windows_candidates(const std::optional<std::vector<ListedPort>> &listed);
