@@ -1,8 +1,11 @@
 #include "setup_window/main_window.h"
+#include "setup_window/startup_options.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    if (std::optional<int> status = answer_startup_options(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     start_configurator();
     return app.exec();

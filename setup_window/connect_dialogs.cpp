@@ -4,9 +4,11 @@
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
+#include "setup_window/press_guard.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPointer>
@@ -22,6 +24,8 @@ namespace {
 constexpr std::chrono::milliseconds kPollDelay{1};
 constexpr int kEntryWidthChars = 32;
 constexpr int kDialogMargin = 10;
+// Below OK, the last free row of the 150-pixel dialog.
+constexpr int kRefusalY = 118;
 
 // A dialog window of the main window, so that it stays above it, not modal, placed from the main
 // window's content area. Escape closes it as the window manager would.
@@ -96,6 +100,48 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
     entry->selectAll();
 }
 
+QString byte_name(std::uint8_t byte) {
+    return byte == 0x03 ? QStringLiteral("0x03 (ETX)") : QStringLiteral("0x04 (EOT)");
+}
+
+// Why the frame cannot carry the password or the period as they stand, or nothing.
+QString refusal(const QLineEdit *password_txt) {
+    if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
+        return QCoreApplication::translate(
+                   "ConnectDialogs", "The password holds the control byte %1, which the sensor "
+                                     "would take for the end of the password.")
+            .arg(byte_name(*byte));
+    if (auto byte = frame_breaking_byte(utf8(timerCombo->currentText())))
+        return QCoreApplication::translate(
+                   "ConnectDialogs", "The data update period holds the control byte %1, which "
+                                     "the sensor would take for the end of the period.")
+            .arg(byte_name(*byte));
+    return {};
+}
+
+// The frame has no escaping: a password or period holding EOT or ETX would end its field early
+// and the sensor would read another period than the one chosen. While either holds one, OK (and
+// Return with it) does nothing and a line under the entry says why. The period is the main
+// window's, which stays usable while the dialog is open.
+void refuse_frame_breaking_bytes(QLineEdit *password_txt, QPushButton *ok, QWidget *popup) {
+    auto *why = new QLabel(popup);
+    why->setTextFormat(Qt::PlainText);
+    why->setWordWrap(true);
+    why->setFixedWidth(popup->width() - 2 * kDialogMargin);
+    why->move(kDialogMargin, kRefusalY);
+    why->hide();
+    auto update = [password_txt, ok, why] {
+        const QString text = refusal(password_txt);
+        ok->setEnabled(text.isEmpty());
+        why->setText(text);
+        why->adjustSize();
+        why->setVisible(!text.isEmpty());
+    };
+    QObject::connect(password_txt, &QLineEdit::textChanged, popup, update);
+    QObject::connect(timerCombo, &QComboBox::currentTextChanged, popup, update);
+    update();
+}
+
 // Sets the text of every result dialog and has screen readers say it, as they do not speak a
 // label's own change of text: an alert on the label, and the text as the description of the
 // dialog's OK, which has the keyboard, so that a change of it is read out and it is read with OK.
@@ -140,8 +186,10 @@ void open_password_popup() {
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
     });
+    refuse_frame_breaking_bytes(password_txt, ok, popup);
 
     show_and_activate(popup);
+    ignore_presses_while_opening(popup);
     password_txt->setFocus();
 }
 
