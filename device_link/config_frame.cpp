@@ -32,6 +32,10 @@ std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field) {
     return static_cast<std::uint8_t>(field[at]);
 }
 
+std::string frame_breaking_byte_name(std::uint8_t byte) {
+    return byte == kEtx ? "0x03 (ETX)" : "0x04 (EOT)";
+}
+
 Answer classify_answer(std::optional<std::uint8_t> byte) {
     if (byte == kAck)
         return Answer::success;

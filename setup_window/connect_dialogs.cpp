@@ -100,22 +100,18 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
     entry->selectAll();
 }
 
-QString byte_name(std::uint8_t byte) {
-    return byte == 0x03 ? QStringLiteral("0x03 (ETX)") : QStringLiteral("0x04 (EOT)");
-}
-
 // Why the frame cannot carry the password or the period as they stand, or nothing.
 QString refusal(const QLineEdit *password_txt) {
     if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
         return QCoreApplication::translate(
                    "ConnectDialogs", "The password holds the control byte %1, which the sensor "
                                      "would take for the end of the password.")
-            .arg(byte_name(*byte));
+            .arg(QString::fromStdString(frame_breaking_byte_name(*byte)));
     if (auto byte = frame_breaking_byte(utf8(timerCombo->currentText())))
         return QCoreApplication::translate(
                    "ConnectDialogs", "The data update period holds the control byte %1, which "
                                      "the sensor would take for the end of the period.")
-            .arg(byte_name(*byte));
+            .arg(QString::fromStdString(frame_breaking_byte_name(*byte)));
     return {};
 }
 

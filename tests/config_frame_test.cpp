@@ -78,6 +78,9 @@ class ConfigFrameTest : public QObject {
         if (byte >= 0)
             expected = static_cast<std::uint8_t>(byte);
         QCOMPARE(frame_breaking_byte(field.toStdString()), expected);
+        if (expected)
+            QCOMPARE(frame_breaking_byte_name(*expected),
+                     std::string(byte == 0x03 ? "0x03 (ETX)" : "0x04 (EOT)"));
     }
 
     void answers_data() {
