@@ -10,6 +10,7 @@
 // these keys to Space.
 void press_on_return(QAbstractButton *button);
 
-// Return or Enter on `list` presses `connect`. Down in a list with no selected row selects the
-// first row: Qt would move on from its current row, which it set without selecting it.
+// Return or Enter on `list` presses `connect`: item views emit their own "activated" on Return
+// on some systems only, and on a single click on others. Down in a list with no selected row
+// selects the first row: Qt would move on from its current row, which it set without selecting it.
 void connect_keys_of_list(QListWidget *list, QAbstractButton *connect);
