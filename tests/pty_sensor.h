@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 
 class PtySensor {
@@ -34,6 +35,8 @@ class PtySensor {
                       std::chrono::milliseconds give_up = std::chrono::seconds{3});
     // True while some descriptor of this process has the slave open.
     bool opened_by_program() const;
+    // True while some descriptor of process `pid` has the slave open.
+    bool opened_by(pid_t pid) const;
     // Closes the master: to the program, the device has gone away.
     void unplug();
 

@@ -580,6 +580,39 @@ class SetupCliTest : public QObject {
                  QString("another answer: the byte 0x08, not the sensor's"));
     }
 
+    // Seen from outside, while the command runs: each port, the sensor's first, is closed
+    // before the next is probed.
+    void portsClosesEachPortBeforeTheNext() {
+        PtySensor a(*dir, "tty.a"), b(*dir, "tty.b"), c(*dir, "tty.c");
+        std::vector<PtySensor *> ptys;
+        for (const auto &entry : std::filesystem::directory_iterator(dir->path().toStdString()))
+            for (PtySensor *pty : {&a, &b, &c})
+                if (pty->link_path() == entry.path().string())
+                    ptys.push_back(pty);
+        QCOMPARE(ptys.size(), std::size_t{3});
+        QProcess cli;
+        start(cli, {"--device-dir", dir->path(), "ports"});
+        const pid_t pid = static_cast<pid_t>(cli.processId());
+        int open_while_probed = 0;
+        int closed_before_next = 0;
+        std::thread watcher([&] {
+            for (std::size_t i = 0; i < ptys.size(); ++i) {
+                if (!ptys[i]->await_probe())
+                    return;
+                open_while_probed += ptys[i]->opened_by(pid);
+                closed_before_next +=
+                    i > 0 && !ptys[i - 1]->opened_by(pid) && !ptys[0]->opened_by(pid);
+                if (i == 0)
+                    ptys[0]->send("\x09");
+            }
+        });
+        Run run = finish(cli);
+        watcher.join();
+        QCOMPARE(run.status, 0);
+        QCOMPARE(open_while_probed, 3);
+        QCOMPARE(closed_before_next, 2);
+    }
+
     void portsWithoutAnyCandidateEndsWithStatus2() {
         Run run = run_cli({"--device-dir", dir->path(), "ports"});
         QCOMPARE(run.status, 2);
