@@ -79,14 +79,18 @@ Bytes frame(const Bytes &name, const Bytes &password, const Bytes &period) {
 }
 
 // The same arguments run as the unprivileged user nobody, as a user without root would run them.
-QStringList as_nobody(const QStringList &arguments) {
-    return QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", QUENLOR_SETUP} +
-           arguments;
-}
-
-Run run_as_nobody(const QStringList &arguments) {
+// The program is run from a copy in `dir`, since the build tree may lie where nobody cannot reach
+// (a clone under /root); it links no library of the build tree.
+Run run_as_nobody(const QTemporaryDir &dir, const QStringList &arguments) {
+    const QString copy = dir.filePath("quenlor-setup");
+    if (!QFile::exists(copy) && !QFile::copy(QUENLOR_SETUP, copy))
+        return {};
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther);
     QProcess cli;
-    cli.start("setpriv", as_nobody(arguments));
+    cli.start("setpriv",
+              QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", copy} +
+                  arguments);
     cli.closeWriteChannel();
     return finish(cli);
 }
@@ -644,7 +648,7 @@ class SetupCliTest : public QObject {
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
 
         const QStringList ports = {"--device-dir", dir->path(), "ports"};
-        Run run = unprivileged ? run_as_nobody(ports) : run_cli(ports);
+        Run run = unprivileged ? run_as_nobody(*dir, ports) : run_cli(ports);
         QCOMPARE(run.status, 2);
         QByteArray line = line_of(run.out, sensor.link_path());
         QVERIFY2(line.startsWith("in use by another program ("), run.out.constData());
@@ -662,14 +666,14 @@ class SetupCliTest : public QObject {
             QSKIP("running as another user through setpriv needs root");
         PtySensor sensor(*dir, "tty.sensor");
         QVERIFY(open_to_others(*dir, sensor.slave_path(), 0600));
-        Run run = run_as_nobody({"--device-dir", dir->path(), "ports"});
+        Run run = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports"});
         QCOMPARE(run.status, 2);
         QByteArray line = line_of(run.out, sensor.link_path());
         QVERIFY2(line.startsWith("permission denied (open "), run.out.constData());
         QVERIFY(line.contains("Permission denied"));
         QVERIFY(line.contains("udev rule lets the user at the computer"));
         QVERIFY(line.contains("sudo adduser $USER dialout"));
-        Run json = run_as_nobody({"--device-dir", dir->path(), "ports", "--json"});
+        Run json = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports", "--json"});
         QJsonObject row = json_row_of(json.out, sensor.link_path());
         QCOMPARE(row["outcome"].toString(), QString("permission-denied"));
         QVERIFY(row["advice"].toString().contains("dialout"));
