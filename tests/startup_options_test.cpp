@@ -13,6 +13,7 @@ QProcessEnvironment without_display() {
 }
 
 struct Run {
+    bool finished = false;
     bool normal_exit = false;
     int status = -1;
     QByteArray out;
@@ -28,6 +29,7 @@ Run run_window(const QStringList &arguments) {
         window.waitForFinished();
         return run;
     }
+    run.finished = true;
     run.normal_exit = window.exitStatus() == QProcess::NormalExit;
     run.status = window.exitCode();
     run.out = window.readAllStandardOutput();
@@ -44,6 +46,7 @@ class StartupOptionsTest : public QObject {
     // environment of the next test is truly one without a display.
     void withoutADisplayTheWindowCannotStart() {
         Run run = run_window({});
+        QVERIFY(run.finished);
         QVERIFY(!run.normal_exit || run.status != 0);
     }
 
