@@ -30,7 +30,7 @@ void send_frame(PtySensor &sensor) {
 
 void close_result_dialogs() {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == kResultTitle)
+        if (w->windowTitle() == kResultTitle.shown())
             w->close();
     QCoreApplication::processEvents();
 }
@@ -54,7 +54,7 @@ int main(int argc, char *argv[]) {
             sent = std::chrono::steady_clock::now();
             sensor.send("\x06");
         });
-        while (txtvarInfo.text != kSuccessText)
+        while (txtvarInfo.text != kSuccessText.shown())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         auto shown = std::chrono::steady_clock::now();
         sensor_side.join();

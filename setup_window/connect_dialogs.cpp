@@ -5,15 +5,17 @@
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
+#include "setup_window/text_colours.h"
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 Bytes ssid;
@@ -26,6 +28,17 @@ constexpr int kEntryWidthChars = 32;
 constexpr int kDialogMargin = 10;
 // Below OK, the last free row of the 150-pixel dialog.
 constexpr int kRefusalY = 118;
+constexpr QSize kDialogSize{380, 150};
+constexpr QPoint kDialogOffset{300, 100};
+
+// Where a dialog, frame and all, would stand out of the screen's free area (beside the main window
+// on a small screen at 200 %), it is moved back just inside, so that its OK stays within reach.
+QPoint on_screen(QPoint at, QSize size) {
+    const QRect room = root->screen()->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 // A dialog window of the main window, so that it stays above it, not modal, placed from the main
 // window's content area. Escape closes it as the window manager would.
@@ -34,16 +47,16 @@ QDialog *make_dialog(const QString &title) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->setWindowTitle(title);
-    QPoint origin = root->mapToGlobal(QPoint(0, 0));
-    dialog->resize(380, 150);
-    dialog->move(origin.x() + 300, origin.y() + 100);
+    dialog->resize(kDialogSize);
+    dialog->move(root->mapToGlobal(QPoint(0, 0)) + kDialogOffset);
     return dialog;
 }
 
-// The keyboard goes to the new dialog, also where the window manager would leave it on the main
-// window: the user has just asked for it.
+// Shown on the screen, and with the keyboard, also where the window manager would leave it on the
+// main window: the user has just asked for it.
 void show_and_activate(QDialog *dialog) {
     dialog->show();
+    dialog->move(on_screen(dialog->pos(), dialog->frameGeometry().size()));
     dialog->activateWindow();
 }
 
@@ -74,7 +87,7 @@ QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {
     name->setToolTip(exact_tooltip(text));
     name->setAccessibleName(text);
     // Else screen readers take the tooltip, markup and all, for the description.
-    name->setAccessibleDescription(kNetworkAccessibleDescription);
+    name->setAccessibleDescription(kNetworkAccessibleDescription.shown());
     return placed(name, kDialogMargin, kDialogMargin);
 }
 
@@ -103,15 +116,11 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
 // Why the frame cannot carry the password or the period as they stand, or nothing.
 QString refusal(const QLineEdit *password_txt) {
     if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
-        return QCoreApplication::translate(
-                   "ConnectDialogs", "The password holds the control byte %1, which the sensor "
-                                     "would take for the end of the password.")
-            .arg(QString::fromStdString(frame_breaking_byte_name(*byte)));
+        return kPasswordRefusedText.shown().arg(
+            QString::fromStdString(frame_breaking_byte_name(*byte)));
     if (auto byte = frame_breaking_byte(utf8(timerCombo->currentText())))
-        return QCoreApplication::translate(
-                   "ConnectDialogs", "The data update period holds the control byte %1, which "
-                                     "the sensor would take for the end of the period.")
-            .arg(QString::fromStdString(frame_breaking_byte_name(*byte)));
+        return kPeriodRefusedText.shown().arg(
+            QString::fromStdString(frame_breaking_byte_name(*byte)));
     return {};
 }
 
@@ -160,11 +169,12 @@ void open_password_popup() {
     auto network_name = selected_network();
     if (!network_name)
         return;
-    QDialog *popup = make_dialog(kPasswordTitle);
+    QDialog *popup = make_dialog(kPasswordTitle.shown());
     QLabel *name = make_name_label(*network_name, popup);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
-    password_txt->setAccessibleName(kPasswordAccessibleName);
+    password_txt->setAccessibleName(kPasswordAccessibleName.shown());
+    keep_selection_readable(password_txt, root->palette());
     password_txt->setAccessibleDescription(name->accessibleName());
     name->setBuddy(password_txt);
     QFontMetrics metrics(password_txt->font());
@@ -173,11 +183,11 @@ void open_password_popup() {
                                 12);
     placed(password_txt, 10, 40);
 
-    auto *reveal = placed(new QCheckBox(kShowPassword, popup), 10, 66);
+    auto *reveal = placed(new QCheckBox(kShowPassword.shown(), popup), 10, 66);
     keep_hint_whole(password_txt, reveal);
 
     // Return anywhere in the dialog does what OK does.
-    auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
+    auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
@@ -207,9 +217,9 @@ void wifi_connect() {
 }
 
 void open_ConnectionResult_popup() {
-    QDialog *popup = make_dialog(kResultTitle);
+    QDialog *popup = make_dialog(kResultTitle.shown());
     // Return closes the dialog through OK, Escape as the window manager would: the wait goes on.
-    auto *ok = placed(new QPushButton(QStringLiteral("OK"), popup), 10, 90);
+    auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
     auto *info = new QLabel(popup);
@@ -218,7 +228,7 @@ void open_ConnectionResult_popup() {
     info->move(10, 10);
     txtvarInfo.bind(info);
     show_and_activate(popup);
-    show_result(kConnectingText);
+    show_result(kConnectingText.shown());
     connection_waiting_loop();
 }
 
@@ -231,10 +241,10 @@ void connection_waiting_loop() {
     }
     switch (classify_answer(byte)) {
     case Answer::success:
-        show_result(kSuccessText);
+        show_result(kSuccessText.shown());
         return;
     case Answer::failure:
-        show_result(kErrorText);
+        show_result(kErrorText.shown());
         return;
     case Answer::none:
         // Tied to the main window, not the dialog: closing the dialog does not stop the wait.

@@ -5,10 +5,14 @@
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/period_accessible.h"
+#include "setup_window/text_colours.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -32,11 +36,13 @@ namespace {
 constexpr std::chrono::milliseconds kWaitStepDelay{500};
 constexpr int kListWidthChars = 32;
 constexpr int kListHeightRows = 10;
+constexpr int kMinListRows = 3;
+constexpr int kListTop = 150;
+constexpr int kMargin = 10;
+constexpr QSize kWindowSize{700, 400};
 
 std::string device_directory = "/dev";
-
-const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",  "30 min",  "60 min",
-                              "120 min", "180 min", "240 min", "360 min", "720 min", "1440 min"};
+bool sensor_found = false;
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
 // fallback is the second family, and the style hint picks a like face when none is installed.
@@ -48,12 +54,38 @@ QFont make_font(const QStringList &families, QFont::StyleHint hint, int points) 
     return font;
 }
 
+void set_text_colour(QLabel *label, const QColor &colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The labels' colours suit the window's scheme, light or dark (text_colours.h).
+void colour_texts() {
+    const QPalette scheme = root->palette();
+    set_text_colour(labelComboTitle, label_colour(scheme));
+    set_text_colour(labelScanWifi, label_colour(scheme));
+    set_text_colour(labelInfo, sensor_found ? found_colour(scheme) : label_colour(scheme));
+    keep_selection_readable(timerCombo->lineEdit(), scheme);
+}
+
+// The user may switch between light and dark while the program runs: the window's palette then
+// changes with the theme's, and the labels follow.
+class RecolourOnSchemeChange : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == root && event->type() == QEvent::PaletteChange)
+            colour_texts();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QLabel *make_label(const QString &text) {
     auto *label = new QLabel(text, root);
     label->setFont(font_label);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, black);
-    label->setPalette(palette);
     label->adjustSize();
     label->hide();
     return label;
@@ -62,6 +94,20 @@ QLabel *make_label(const QString &text) {
 void place(QWidget *widget, int x, int y) {
     widget->move(x, y);
     widget->show();
+}
+
+// 700×400 at 200 % needs 1400×800 screen pixels, more than a small laptop has. There the window
+// opens as large as the screen's free area, less a title bar; everything but the list stands in
+// its top 400×230, and the list gives up rows (10 at most, 3 at least) so as to end inside it. The
+// user can still enlarge it, as ever.
+QSize window_size() {
+    const int title_bar = root->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return kWindowSize.boundedTo(root->screen()->availableGeometry().size() - QSize(0, title_bar));
+}
+
+int list_rows(int row_height, int frame) {
+    const int room = root->height() - kListTop - kMargin - frame;
+    return std::clamp(room / row_height, kMinListRows, kListHeightRows);
 }
 
 void create_listbox() {
@@ -82,9 +128,10 @@ void create_listbox() {
                                           " background: #0096cf; border: 1px solid #0096cf; }"));
     QFontMetrics metrics(font_list);
     int frame = 2 * listbox->frameWidth();
+    const int row_height = metrics.height() + 2;
     listbox->setFixedSize(kListWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + frame + 4,
-                          kListHeightRows * (metrics.height() + 2) + frame);
-    listbox->setAccessibleName(kNetworksAccessibleName);
+                          list_rows(row_height, frame) * row_height + frame);
+    listbox->setAccessibleName(kNetworksAccessibleName.shown());
     listbox->hide();
 }
 
@@ -105,11 +152,16 @@ void create_timer_combo() {
     timerCombo->setCompleter(nullptr);
     timerCombo->setInsertPolicy(QComboBox::NoInsert);
     timerCombo->addItems(kPeriods);
+    // Sized to its longest choice to the pixel, Fusion's entry would cut the last pixels of
+    // "1440 min": one character more keeps every choice whole, at every scale.
+    timerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    timerCombo->setMinimumContentsLength(
+        static_cast<int>(std::ranges::max(kPeriods, {}, &QString::size).size() + 1));
     timerCombo->setCurrentIndex(0);
     timerCombo->adjustSize();
     // The entry has the keyboard and is what a screen reader reads on focus: both carry the name.
-    timerCombo->setAccessibleName(kPeriodAccessibleName);
-    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName);
+    timerCombo->setAccessibleName(kPeriodAccessibleName.shown());
+    timerCombo->lineEdit()->setAccessibleName(kPeriodAccessibleName.shown());
     timerCombo->hide();
 }
 
@@ -117,10 +169,11 @@ void create_timer_combo() {
 
 void start_configurator(const std::string &device_dir) {
     device_directory = device_dir;
+    sensor_found = false;
 
     root = new QWidget;
-    root->setWindowTitle(QStringLiteral("Quenlor wifi configurator"));
-    root->resize(700, 400);
+    root->setWindowTitle(kWindowTitle.shown());
+    root->resize(window_size());
     font_label = make_font({"Carlito", "Helvetica"}, QFont::SansSerif, 12);
     // Inconsolata, drawn like Consolas, keeps the 32-character list clear of the buttons on Linux,
     // where the usual monospace faces are wider.
@@ -134,14 +187,16 @@ void start_configurator(const std::string &device_dir) {
     txtvar.bind(labelInfo);
     labelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(labelInfo, 10, 10);
-    labelComboTitle = make_label(QStringLiteral("Select Data Update Period:"));
+    labelComboTitle = make_label(kComboTitleText.shown());
     labelComboTitle->setBuddy(timerCombo);
-    labelScanWifi = make_label(QStringLiteral("Scan for Wifi Networks:"));
+    labelScanWifi = make_label(kScanWifiText.shown());
     labelScanWifi->setBuddy(listbox);
     QObject::connect(listbox, &QListWidget::itemSelectionChanged, onselect);
+    colour_texts();
+    root->installEventFilter(new RecolourOnSchemeChange(root));
 
     btnScan = nullptr;
-    btnConnect = new QPushButton(QStringLiteral("Connect"), root);
+    btnConnect = new QPushButton(kConnectText.shown(), root);
     btnConnect->setFont(font_label);
     btnConnect->setEnabled(false);
     btnConnect->adjustSize();
@@ -157,7 +212,7 @@ void start_configurator(const std::string &device_dir) {
 void display_text(const QString &text) { txtvar.set(text); }
 
 void waitForConnection(QString pt) {
-    display_text(kWaitingText + pt);
+    display_text(kWaitingText.shown() + pt);
     pt += QLatin1Char('.');
     if (pt == QStringLiteral("...."))
         pt.clear();
@@ -171,10 +226,9 @@ void waitForConnection(QString pt) {
         QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
         return;
     }
-    display_text(kFoundText);
-    QPalette palette = labelInfo->palette();
-    palette.setColor(QPalette::WindowText, blue);
-    labelInfo->setPalette(palette);
+    display_text(kFoundText.shown());
+    sensor_found = true;
+    colour_texts();
     deviceConnected();
 }
 
@@ -182,8 +236,8 @@ void deviceConnected() {
     place(labelComboTitle, 10, 55);
     place(timerCombo, 10, 80);
     place(labelScanWifi, 10, 120);
-    place(listbox, 10, 150);
-    btnScan = new QPushButton(QStringLiteral("Scan"), root);
+    place(listbox, 10, kListTop);
+    btnScan = new QPushButton(kScanText.shown(), root);
     btnScan->setFont(font_label);
     btnScan->adjustSize();
     QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "setup_window/text_value.h"
+#include "setup_window/ui_text.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -32,11 +34,27 @@ extern QPushButton *btnConnect;
 // The row's bytes are kept under this role; the row shows them drawn as text.
 constexpr int kNameBytesRole = Qt::UserRole;
 
-inline const QString kWaitingText = QStringLiteral("Waiting for Quenlor device connection");
-inline const QString kFoundText = QStringLiteral("Device Found!");
+inline constexpr UiText kWindowTitle{"MainWindow",
+                                     QT_TRANSLATE_NOOP("MainWindow", "Quenlor wifi configurator")};
+inline constexpr UiText kWaitingText{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Waiting for Quenlor device connection")};
+inline constexpr UiText kFoundText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Device Found!")};
+inline constexpr UiText kComboTitleText{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Select Data Update Period:")};
+inline constexpr UiText kScanWifiText{"MainWindow",
+                                      QT_TRANSLATE_NOOP("MainWindow", "Scan for Wifi Networks:")};
+inline constexpr UiText kScanText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Scan")};
+inline constexpr UiText kConnectText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Connect")};
 // What screen readers call the list and the period selector.
-inline const QString kNetworksAccessibleName = QStringLiteral("Wi-Fi networks");
-inline const QString kPeriodAccessibleName = QStringLiteral("Data update period");
+inline constexpr UiText kNetworksAccessibleName{"MainWindow",
+                                                QT_TRANSLATE_NOOP("MainWindow", "Wi-Fi networks")};
+inline constexpr UiText kPeriodAccessibleName{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Data update period")};
+
+// The period choices go to the sensor as they are written: never translated.
+inline const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",
+                                     "30 min",  "60 min",  "120 min", "180 min",
+                                     "240 min", "360 min", "720 min", "1440 min"};
 
 // Creates every program-wide object, shows the main window and runs the first device-wait step,
 // which looks for the sensor among the serial ports listed in `device_dir`. The event loop is

@@ -24,8 +24,10 @@ struct WaitCursor {
 
 // Tells the user without holding up the window: the message stays open beside it.
 void tell_no_list() {
-    auto *box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kNoListTitle),
-                                QString::fromUtf8(kNoListText), QMessageBox::Ok, root);
+    auto *box = new QMessageBox(QMessageBox::Information, kNoListTitle.shown(), kNoListText.shown(),
+                                QMessageBox::NoButton, root);
+    // Qt's own "OK" is translated only where Qt's translations are installed: this one is ours.
+    box->addButton(kNoListOk.shown(), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowModality(Qt::NonModal);

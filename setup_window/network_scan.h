@@ -1,8 +1,13 @@
 // The Scan button: asks the sensor for the networks it sees and puts their names in the list.
 #pragma once
 
-inline const char *const kNoListTitle = "No network list";
-inline const char *const kNoListText =
-    "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again.";
+#include "setup_window/ui_text.h"
+
+inline constexpr UiText kNoListTitle{"NetworkScan",
+                                     QT_TRANSLATE_NOOP("NetworkScan", "No network list")};
+inline constexpr UiText kNoListText{
+    "NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "The sensor did not send its list of Wi-Fi "
+                                                    "networks.\nPress Scan to ask it again.")};
+inline constexpr UiText kNoListOk{"NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "OK")};
 
 void scanForWifiNetworks();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace {
 
@@ -38,6 +39,28 @@ class NamedSelectorAccessible : public QAccessibleWidget {
             return;
         }
         QAccessibleWidget::doAction(action);
+    }
+
+    // As Qt's own drop-down: the list of choices first, which screen readers browse even while
+    // it is folded away, then the entry where the user types.
+    int childCount() const override { return selector()->isEditable() ? 2 : 1; }
+
+    QAccessibleInterface *child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(selector()->view());
+        if (index == 1 && selector()->isEditable())
+            return QAccessible::queryAccessibleInterface(selector()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (child == nullptr)
+            return -1;
+        if (child->object() == selector()->view())
+            return 0;
+        if (selector()->isEditable() && child->object() == selector()->lineEdit())
+            return 1;
+        return -1;
     }
 
   private:

@@ -1,32 +1,26 @@
 #include "setup_window/startup_options.h"
 
-#include <QCoreApplication>
 #include <iostream>
 #include <string_view>
 
 namespace {
 
-// No QApplication exists yet, so nothing has loaded a translation: the texts go through Qt's
-// translation system all the same, for a translation installed before start-up.
-std::string text(const char *source) {
-    return QCoreApplication::translate("StartupOptions", source).toStdString();
-}
-
+// English only, like quenlor-setup: no QApplication exists yet, so no translation could be loaded.
 void print_help() {
-    std::cout << text("Usage: quenlor-configurator [--help | --version]\n"
-                      "\n"
-                      "Opens the Quenlor wifi configurator window. It waits for a Quenlor "
-                      "air-quality sensor on a serial port, lists the Wi-Fi networks the sensor "
-                      "sees, and sends it the chosen network, its password and the data update "
-                      "period.\n"
-                      "\n"
-                      "It looks for the sensor among the entries of /dev whose names begin with "
-                      "tty. or cu. (COM1 to COM256 on Windows). From a shell, quenlor-setup does "
-                      "the same; when the sensor is not found, quenlor-setup ports says why.\n"
-                      "\n"
-                      "Options:\n"
-                      "  -h, --help     Show this help and end.\n"
-                      "  -v, --version  Show the version and end.\n");
+    std::cout << "Usage: quenlor-configurator [--help | --version]\n"
+                 "\n"
+                 "Opens the Quenlor wifi configurator window. It waits for a Quenlor "
+                 "air-quality sensor on a serial port, lists the Wi-Fi networks the sensor "
+                 "sees, and sends it the chosen network, its password and the data update "
+                 "period.\n"
+                 "\n"
+                 "It looks for the sensor among the entries of /dev whose names begin with "
+                 "tty. or cu. (COM1 to COM256 on Windows). From a shell, quenlor-setup does "
+                 "the same; when the sensor is not found, quenlor-setup ports says why.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help     Show this help and end.\n"
+                 "  -v, --version  Show the version and end.\n";
 }
 
 } // namespace

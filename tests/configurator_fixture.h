@@ -6,6 +6,7 @@
 #include "pty_sensor.h"
 #include "setup_window/main_window.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -26,4 +27,23 @@ inline void close_configurator() {
     } catch (const SerialError &) {
         // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
     }
+}
+
+// The visible top-level window titled `title`, if any.
+inline QWidget *visible_window(const QString &title) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title)
+            return w;
+    return nullptr;
+}
+
+// For the tests whose subject is the found window itself, not discovery: a start whose probe
+// answer the loaded machine delivered past the read time-out is made again, three times at most.
+inline bool start_with_sensor_again(PtySensor &sensor, const QTemporaryDir &dir) {
+    for (int start = 0; start < 3; ++start) {
+        if (start_with_sensor(sensor, dir))
+            return true;
+        close_configurator();
+    }
+    return false;
 }

@@ -35,7 +35,7 @@ QList<QWidget *> open_windows(const QString &title) {
 }
 
 QWidget *password_dialog() {
-    auto found = open_windows(kPasswordTitle);
+    auto found = open_windows(kPasswordTitle.shown());
     return found.size() == 1 ? found.first() : nullptr;
 }
 
@@ -137,7 +137,7 @@ class ConnectDialogsTest : public QObject {
         btnConnect->click();
         verify_dialog_window(password_dialog());
         confirm();
-        verify_dialog_window(open_windows(kResultTitle).value(0));
+        verify_dialog_window(open_windows(kResultTitle.shown()).value(0));
     }
 
     void thePasswordEntryIsNamedForScreenReaders() {
@@ -263,10 +263,10 @@ class ConnectDialogsTest : public QObject {
         if (sends) {
             QCOMPARE(sensor->received(), Bytes("\x01Home\x04pw\x04"
                                                "1 min\x03"));
-            QCOMPARE(open_windows(kResultTitle).size(), 1);
+            QCOMPARE(open_windows(kResultTitle.shown()).size(), 1);
         } else {
             QVERIFY(sensor->received(150ms).empty());
-            QVERIFY(open_windows(kResultTitle).isEmpty());
+            QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
         }
     }
 
@@ -282,12 +282,12 @@ class ConnectDialogsTest : public QObject {
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
-        QWidget *info = open_windows(kResultTitle).value(0);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
         QTRY_COMPARE(QApplication::activeWindow(), info);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QTRY_VERIFY(open_windows(kResultTitle).isEmpty());
+        QTRY_VERIFY(open_windows(kResultTitle.shown()).isEmpty());
         sensor->send("\x15");
-        QTRY_COMPARE(txtvarInfo.text, kErrorText);
+        QTRY_COMPARE(txtvarInfo.text, kErrorText.shown());
     }
 
     // What a screen reader reads with the result dialog's OK, which has the keyboard, is the
@@ -297,13 +297,13 @@ class ConnectDialogsTest : public QObject {
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
-        QWidget *info = open_windows(kResultTitle).value(0);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
         QPushButton *ok = ok_button(info);
         QTRY_COMPARE(QApplication::focusWidget(), ok);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(ok);
-        QCOMPARE(access->text(QAccessible::Description), kConnectingText);
+        QCOMPARE(access->text(QAccessible::Description), kConnectingText.shown());
         sensor->send("\x06");
-        QTRY_COMPARE(access->text(QAccessible::Description), kSuccessText);
+        QTRY_COMPARE(access->text(QAccessible::Description), kSuccessText.shown());
     }
 
     void theUntouchedEntrySendsItsInitialText() {
@@ -329,7 +329,7 @@ class ConnectDialogsTest : public QObject {
     void theResultDialogWaitsThenShowsTheAnswer_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ACK") << QByteArray("\x06") << kSuccessText;
+        QTest::newRow("ACK") << QByteArray("\x06") << kSuccessText.shown();
         QTest::newRow("NAK") << QByteArray("\x15") << QString("ERROR");
         QTest::newRow("other bytes first")
             << QByteArray("\x09\x00\x41\x03\x02\x15", 6) << QString("ERROR");
@@ -373,7 +373,7 @@ class ConnectDialogsTest : public QObject {
         t.join();
         QWidget *info = open_windows("INFO").value(0);
         QVERIFY(info);
-        QCOMPARE(info_label(info)->text(), kSuccessText);
+        QCOMPARE(info_label(info)->text(), kSuccessText.shown());
     }
 
     void closingThePasswordDialogSendsNothing() {
@@ -400,7 +400,7 @@ class ConnectDialogsTest : public QObject {
         QWidget *home = password_dialog();
         select(1);
         btnConnect->click();
-        auto dialogs = open_windows(kPasswordTitle);
+        auto dialogs = open_windows(kPasswordTitle.shown());
         QCOMPARE(dialogs.size(), 2);
         QWidget *cafe = dialogs.first() == home ? dialogs.last() : dialogs.first();
         QCOMPARE(cafe->findChild<QLabel *>()->text(), QString("Caf\\xE9"));
@@ -423,7 +423,7 @@ class ConnectDialogsTest : public QObject {
         ok_button(open_windows("INFO").first())->click();
         QTest::qWait(150);
         sensor->send("\x06");
-        QTRY_COMPARE(txtvarInfo.text, kSuccessText);
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
 
         btnConnect->click();
         confirm();

@@ -59,7 +59,7 @@ class EndToEndTest : public QObject {
     // password dialog's OK.
     void set_up(const QByteArray &name, const QString &password) {
         start_configurator(dir->path().toStdString());
-        QTRY_COMPARE_WITH_TIMEOUT(txtvar.text, kFoundText, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(txtvar.text, kFoundText.shown(), 5000);
         QVERIFY(btnScan != nullptr);
 
         btnScan->click();
@@ -70,7 +70,7 @@ class EndToEndTest : public QObject {
         QVERIFY(btnConnect->isEnabled());
 
         btnConnect->click();
-        QWidget *popup = dialog(kPasswordTitle);
+        QWidget *popup = dialog(kPasswordTitle.shown());
         QVERIFY(popup != nullptr);
         auto *entry = popup->findChild<QLineEdit *>();
         QVERIFY(entry != nullptr);
@@ -78,12 +78,12 @@ class EndToEndTest : public QObject {
         QPushButton *ok = ok_button(popup);
         QVERIFY(ok != nullptr);
         ok->click();
-        QVERIFY(dialog(kResultTitle) != nullptr);
-        QCOMPARE(txtvarInfo.text, kConnectingText);
+        QVERIFY(dialog(kResultTitle.shown()) != nullptr);
+        QCOMPARE(txtvarInfo.text, kConnectingText.shown());
     }
 
     static QLabel *info_label() {
-        QWidget *info = dialog(kResultTitle);
+        QWidget *info = dialog(kResultTitle.shown());
         return info ? info->findChild<QLabel *>() : nullptr;
     }
 
@@ -102,16 +102,16 @@ class EndToEndTest : public QObject {
         QTest::addColumn<QString>("result");
 
         QTest::newRow("plain name")
-            << QStringList{} << QByteArray("Home") << "s3cret" << kSuccessText;
-        QTest::newRow("UTF-8 name")
-            << QStringList{} << QByteArray("Caf\xC3\xA9 Wi-Fi") << "croissant" << kSuccessText;
+            << QStringList{} << QByteArray("Home") << "s3cret" << kSuccessText.shown();
+        QTest::newRow("UTF-8 name") << QStringList{} << QByteArray("Caf\xC3\xA9 Wi-Fi")
+                                    << "croissant" << kSuccessText.shown();
         QTest::newRow("name that is not UTF-8")
-            << QStringList{} << QByteArray("Caf\xE9") << "latin-1" << kSuccessText;
+            << QStringList{} << QByteArray("Caf\xE9") << "latin-1" << kSuccessText.shown();
         QTest::newRow("wrong password")
-            << QStringList{} << QByteArray("Home") << "secret" << kErrorText;
+            << QStringList{} << QByteArray("Home") << "secret" << kErrorText.shown();
         QTest::newRow("noise before the list and the answer")
             << QStringList{"--list-noise", "boot v1\\x0D\\x0A", "--answer-noise", "dhcp\\x0A"}
-            << QByteArray("Caf\xC3\xA9 Wi-Fi") << "croissant" << kSuccessText;
+            << QByteArray("Caf\xC3\xA9 Wi-Fi") << "croissant" << kSuccessText.shown();
     }
 
     void aFullSetUp() {
@@ -137,8 +137,8 @@ class EndToEndTest : public QObject {
         set_up("Home", "s3cret");
         QTRY_VERIFY_WITH_TIMEOUT(sim->output().contains("leaving the frame unanswered"), 5000);
         QTest::qWait(1500);
-        QCOMPARE(txtvarInfo.text, kConnectingText);
-        QCOMPARE(info_label()->text(), kConnectingText);
+        QCOMPARE(txtvarInfo.text, kConnectingText.shown());
+        QCOMPARE(info_label()->text(), kConnectingText.shown());
     }
 
     void aSilentSensorLeavesTheWindowWaiting() {
@@ -146,7 +146,7 @@ class EndToEndTest : public QObject {
         start_configurator(dir->path().toStdString());
         // Probed at least twice, so the window did look at the simulator and keeps looking.
         QTRY_VERIFY_WITH_TIMEOUT(sim->output().count("host -> sensor  probe") >= 2, 5000);
-        QVERIFY2(txtvar.text.startsWith(kWaitingText), qPrintable(txtvar.text));
+        QVERIFY2(txtvar.text.startsWith(kWaitingText.shown()), qPrintable(txtvar.text));
         QVERIFY(btnScan == nullptr);
         QVERIFY(!listbox->isVisible());
         QVERIFY(!s.is_open());

@@ -38,13 +38,6 @@ double cpu_while_waiting(int wall_ms) {
     return cpu_seconds() - start;
 }
 
-QWidget *visible_window(const QString &title) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
-            return w;
-    return nullptr;
-}
-
 // The event loop still turns: a zero timer fires promptly.
 bool responsive() {
     bool fired = false;
@@ -155,18 +148,18 @@ class FaultInjectionTest : public QObject {
         if (stage == Stage::frameWrite) {
             btnConnect->click();
             sensor->unplug();
-            visible_window(kPasswordTitle)->findChild<QPushButton *>()->click();
-            QVERIFY(visible_window(kResultTitle) == nullptr);
+            visible_window(kPasswordTitle.shown())->findChild<QPushButton *>()->click();
+            QVERIFY(visible_window(kResultTitle.shown()) == nullptr);
         }
         if (stage == Stage::resultPoll) {
             btnConnect->click();
-            visible_window(kPasswordTitle)->findChild<QPushButton *>()->click();
+            visible_window(kPasswordTitle.shown())->findChild<QPushButton *>()->click();
             QCOMPARE(sensor->received(), Bytes("\x01Home\x04"
                                                "enter wifi password\x04"
                                                "1 min\x03"));
             sensor->unplug();
             QTest::qWait(200);
-            QCOMPARE(txtvarInfo.text, kConnectingText);
+            QCOMPARE(txtvarInfo.text, kConnectingText.shown());
         }
         QVERIFY(responsive());
         QVERIFY2(cpu_while_waiting(1000) < 0.3, "something spins after the device went away");
@@ -200,7 +193,7 @@ class FaultInjectionTest : public QObject {
         QVERIFY(took >= 5900);
         QVERIFY(took < 6000 + 2000);
         QCOMPARE(listbox->count(), 0);
-        QVERIFY(visible_window(QString::fromUtf8(kNoListTitle)) != nullptr);
+        QVERIFY(visible_window(kNoListTitle.shown()) != nullptr);
         QVERIFY(responsive());
     }
 

@@ -30,7 +30,7 @@ class MainWindowTest : public QObject {
 
     static QWidget *password_dialog() {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == kPasswordTitle)
+            if (w->isVisible() && w->windowTitle() == kPasswordTitle.shown())
                 return w;
         return nullptr;
     }
@@ -261,7 +261,7 @@ class MainWindowTest : public QObject {
         QWidget *dialog = password_dialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>()->text(), QString("b"));
-        QCOMPARE(open_windows_titled(kPasswordTitle), 1);
+        QCOMPARE(open_windows_titled(kPasswordTitle.shown()), 1);
     }
 
     // Outside a dialog Qt presses a focused button on Space only; Return and Enter press it too.
@@ -379,6 +379,33 @@ class MainWindowTest : public QObject {
         for (const auto &[other, relation] : access->relations(QAccessible::Label))
             labels << other->text(QAccessible::Name);
         QCOMPARE(labels, QStringList{"Select Data Update Period:"});
+    }
+
+    // The selector's list of choices is its child, as with Qt's own drop-down: a screen reader
+    // reaches the twelve choices from the selector, in order, and comes back up to it.
+    void theTwelveChoicesAreTheSelectorsChildren() {
+        start_found_with_rows();
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(timerCombo);
+        QCOMPARE(access->text(QAccessible::Name), QString("Data update period"));
+        QAccessibleInterface *list = nullptr;
+        for (int i = 0; i < access->childCount(); ++i) {
+            QAccessibleInterface *child = access->child(i);
+            QVERIFY(child != nullptr);
+            QCOMPARE(access->indexOfChild(child), i);
+            QCOMPARE(child->parent()->object(), timerCombo);
+            if (child->role() == QAccessible::List)
+                list = child;
+        }
+        QVERIFY2(list != nullptr, "the selector has no list of choices among its children");
+        QStringList choices;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
+            choices << list->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(choices,
+                 (QStringList{"1 min", "5 min", "10 min", "15 min", "30 min", "60 min", "120 min",
+                              "180 min", "240 min", "360 min", "720 min", "1440 min"}));
+        QCOMPARE(list->child(11)->parent()->object(), list->object());
     }
 };
 

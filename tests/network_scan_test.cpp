@@ -213,7 +213,7 @@ class NetworkScanTest : public QObject {
         QMessageBox *box = no_list_message();
         QVERIFY(box != nullptr);
         QCOMPARE(box->windowModality(), Qt::NonModal);
-        QCOMPARE(box->text(), QString(kNoListText));
+        QCOMPARE(box->text(), kNoListText.shown());
         QVERIFY(box->text().contains("Scan"));
         scan_with("\x02two\n\x03");
         QCOMPARE(row_bytes(), QList<QByteArray>{"two"});

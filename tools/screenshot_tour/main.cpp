@@ -1,15 +1,20 @@
 // The screenshot tour: runs the whole set-up offscreen against the sensor simulator and saves a
-// picture of each step, from the wait for the sensor to the sensor's answer. It drives the window
-// the way a user would, through its own buttons and entries.
+// picture of each step, from the wait for the sensor to the sensor's answer, then one in French and
+// one in a dark theme. It drives the window the way a user would, through its own buttons and
+// entries.
 //
 //   QT_QPA_PLATFORM=offscreen screenshot-tour SIMULATOR OUTPUT_DIR
+#include "device_link/discovery.h"
 #include "screenshot_tour/window_shots.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/language.h"
 #include "setup_window/main_window.h"
+#include "tools/adwaita_dark_palette.h"
 #include "tools/simulator_process.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
@@ -68,14 +73,14 @@ void select_row(const QString &text) {
 // when `password_shot` is given.
 QWidget *connect_with(const QString &password, const QString &out, const QString &password_shot) {
     btnConnect->click();
-    QWidget *popup = wait_for_dialog("the password dialog", kPasswordTitle);
+    QWidget *popup = wait_for_dialog("the password dialog", kPasswordTitle.shown());
     // Typed over the hint, which the dialog opens with selected, as the user's first key would.
     popup->findChild<QLineEdit *>()->insert(password);
     QTest::qWait(100);
     if (!password_shot.isEmpty())
         save_shot(dialog_over_window(popup, root), out, password_shot);
     click_ok(popup);
-    return wait_for_dialog("the INFO dialog", kResultTitle);
+    return wait_for_dialog("the INFO dialog", kResultTitle.shown());
 }
 
 void tour(const QString &simulator, const QString &out) {
@@ -87,7 +92,7 @@ void tour(const QString &simulator, const QString &out) {
     SimulatorProcess sensor(simulator, devices.path(), kSimulatorOptions);
     if (!sensor.start())
         throw std::runtime_error("the simulator did not start:\n" + sensor.output().toStdString());
-    wait_for("the sensor", [] { return txtvar.text == kFoundText; });
+    wait_for("the sensor", [] { return txtvar.text == kFoundText.shown(); });
     QTest::qWait(100);
     save_shot(window_shot(root), out, "02-found.png");
 
@@ -100,18 +105,52 @@ void tour(const QString &simulator, const QString &out) {
     QWidget *info = connect_with(kPassword, out, "04-password.png");
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "05-connecting.png");
-    wait_for("the success", [] { return txtvarInfo.text == kSuccessText; });
+    wait_for("the success", [] { return txtvarInfo.text == kSuccessText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "06-success.png");
     click_ok(info);
 
     info = connect_with("not the password", out, QString());
-    wait_for("the error", [] { return txtvarInfo.text == kErrorText; });
+    wait_for("the error", [] { return txtvarInfo.text == kErrorText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "07-error.png");
 
     delete root;
     root = nullptr;
+    s.close();
+}
+
+// The set-up again up to the network list, in another language or scheme, for one picture: the
+// password dialog over the window (`password_shot`), or the sensor's answer.
+void tour_again(const QString &simulator, const QString &out, const QString &password_shot,
+                const QString &success_shot) {
+    QTemporaryDir devices;
+    SimulatorProcess sensor(simulator, devices.path(), kSimulatorOptions);
+    if (!sensor.start())
+        throw std::runtime_error("the simulator did not start:\n" + sensor.output().toStdString());
+    start_configurator(devices.path().toStdString());
+    wait_for("the sensor", [] { return txtvar.text == kFoundText.shown(); });
+    btnScan->click();
+    wait_for("the network list", [] { return listbox->count() > 0; });
+    select_row(kNetwork);
+    QWidget *info = connect_with(kPassword, out, password_shot);
+    if (!success_shot.isEmpty()) {
+        wait_for("the success", [] { return txtvarInfo.text == kSuccessText.shown(); });
+        QTest::qWait(100);
+        save_shot(dialog_over_window(info, root), out, success_shot);
+    }
+    delete root;
+    root = nullptr;
+    s.close();
+}
+
+// The window as a French desktop shows it, and in a dark theme.
+void tour_french_and_dark(const QString &simulator, const QString &out) {
+    install_translation({QStringLiteral("fr")});
+    tour_again(simulator, out, QString(), "09-french.png");
+    install_translation({});
+    QApplication::setPalette(adwaita_dark_palette());
+    tour_again(simulator, out, "08-dark.png", QString());
 }
 
 } // namespace
@@ -124,6 +163,7 @@ int main(int argc, char *argv[]) {
     }
     try {
         tour(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        tour_french_and_dark(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;

@@ -1,0 +1,30 @@
+// The colours of the texts that the main window colours itself: the status line and the two
+// labels above the period and the list. On a light window they are `black`, and `blue` once the
+// sensor is found, as ever. On a dark window (a dark mode, a dark theme) black would vanish, so
+// the texts follow the theme's own text colour and the blue is kept only while it stays readable;
+// both are made lighter where the theme's colours fall short of the contrast that they need.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+// WCAG 2's contrast ratio of two opaque colours: 1 (the same) to 21 (black on white).
+double contrast_ratio(const QColor &a, const QColor &b);
+
+// A window whose text is lighter than its background, as Qt itself tells dark schemes apart.
+bool is_dark(const QPalette &palette);
+
+// `text` itself when it reaches `ratio` on `background`; else `text` moved towards white on a
+// dark background (black on a light one) just far enough to reach it, or as far as it goes.
+QColor readable_on(const QColor &text, const QColor &background, double ratio);
+
+// The labels' colour and the status line's colour once the sensor is found, on a window of
+// `palette`.
+QColor label_colour(const QPalette &palette);
+QColor found_colour(const QPalette &palette);
+
+// Gives `entry`'s selected text its 4.5:1 on a dark window, where the theme's selection colour may
+// fall short (Adwaita dark: 3.2:1) while the password's initial text is shown selected: the
+// selection's background is darkened just enough. On a light window the theme's stays.
+void keep_selection_readable(QWidget *entry, const QPalette &scheme);

@@ -1,0 +1,237 @@
+// Every text of the three windows readable on the rendered pixels, under the scheme the test runs
+// in: the default light palette, or a dark one handed over by a platform theme
+// (QT_QPA_PLATFORMTHEME=quenlor-dark, with QUENLOR_EXPECT_SCHEME=dark). Under the light palette
+// the status line and the labels keep their black and blue; under the dark one every text
+// reaches 4.5:1 and "Device Found!" what its blue has on a light window. The selected row is
+// white on blue under both.
+#include "configurator_fixture.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/main_window.h"
+#include "setup_window/text_colours.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr double kTextContrast = 4.5;
+constexpr double kFoundContrast = 2.9;
+
+struct Region {
+    QWidget *widget;
+    QRect rect; // in the widget's coordinates
+};
+
+struct Measure {
+    QColor background;
+    QColor text;
+    double ratio;
+};
+
+// The most common colour of the region stands for what is behind the text, and the pixel that
+// stands out most from it for the text itself: the core of a glyph's stem, drawn in full colour.
+Measure measure(const Region &region) {
+    QWidget *window = region.widget->window();
+    const QImage shot = window->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect in_window(region.widget->mapTo(window, region.rect.topLeft()), region.rect.size());
+    const QRect pixels =
+        QRect(QPoint(qRound(in_window.left() * dpr), qRound(in_window.top() * dpr)),
+              in_window.size() * dpr)
+            .intersected(shot.rect());
+    std::map<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000u];
+    QRgb common = 0;
+    int most = -1;
+    for (const auto &[rgb, count] : counts) {
+        if (count > most) {
+            most = count;
+            common = rgb;
+        }
+    }
+    Measure m{QColor(common), QColor(common), 1.0};
+    for (const auto &[rgb, count] : counts) {
+        const double ratio = contrast_ratio(QColor(rgb), m.background);
+        if (ratio > m.ratio) {
+            m.ratio = ratio;
+            m.text = QColor(rgb);
+        }
+    }
+    return m;
+}
+
+// Where a one-line text of `font` stands in `rect`, aligned as given.
+QRect text_rect(const QFont &font, const QRect &rect, Qt::Alignment align, const QString &text) {
+    return QFontMetrics(font).boundingRect(rect, int(align), text).intersected(rect);
+}
+
+QRect button_text(QAbstractButton *button) {
+    return text_rect(button->font(), button->rect(), Qt::AlignCenter, button->text());
+}
+
+// The text's own line in the entry, up to the cursor, which stands at its end: there the
+// selection, where the text is selected.
+QRect entry_text(QLineEdit *entry) {
+    const int width = QFontMetrics(entry->font()).horizontalAdvance(entry->text());
+    const QRect cursor = entry->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return QRect(cursor.center().x() - width, cursor.top(), width, cursor.height())
+        .intersected(entry->rect());
+}
+
+bool expect_dark() { return qEnvironmentVariable("QUENLOR_EXPECT_SCHEME") == "dark"; }
+
+} // namespace
+
+class AppearanceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PtySensor> sensor;
+    QWidget *password = nullptr;
+    QWidget *info = nullptr;
+
+    // The found window with two rows, the second selected, its password dialog and a result
+    // dialog with the longest result text.
+    bool open_every_window() {
+        if (root != nullptr)
+            return password != nullptr && info != nullptr;
+        dir = std::make_unique<QTemporaryDir>();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        if (!start_with_sensor_again(*sensor, *dir))
+            return false;
+        for (const char *name : {"Home", "Office Guest"}) {
+            listbox->addItem(name);
+            listbox->item(listbox->count() - 1)->setData(kNameBytesRole, QByteArray(name));
+        }
+        listbox->setCurrentRow(1);
+        btnConnect->click();
+        password = visible_window(kPasswordTitle.shown());
+        open_ConnectionResult_popup();
+        info = visible_window(kResultTitle.shown());
+        txtvarInfo.set(kSuccessText.shown());
+        return password != nullptr && info != nullptr && QTest::qWaitForWindowExposed(info);
+    }
+
+    Region region_of(const QString &name) {
+        auto label = [](QLabel *l) { return Region{l, l->contentsRect()}; };
+        if (name == "status")
+            return label(labelInfo);
+        if (name == "period label")
+            return label(labelComboTitle);
+        if (name == "list label")
+            return label(labelScanWifi);
+        if (name == "period")
+            return Region{timerCombo->lineEdit(), entry_text(timerCombo->lineEdit())};
+        if (name == "unselected row")
+            return Region{listbox->viewport(), listbox->visualItemRect(listbox->item(0))};
+        if (name == "Scan")
+            return Region{btnScan, button_text(btnScan)};
+        if (name == "Connect")
+            return Region{btnConnect, button_text(btnConnect)};
+        if (name == "network name")
+            return label(password->findChild<QLabel *>());
+        if (name == "password entry") {
+            auto *entry = password->findChild<QLineEdit *>();
+            return Region{entry, entry_text(entry)};
+        }
+        if (name == "Show password") {
+            auto *box = password->findChild<QCheckBox *>();
+            return Region{box, text_rect(box->font(), box->rect(),
+                                         Qt::AlignRight | Qt::AlignVCenter, box->text())};
+        }
+        if (name == "password OK")
+            return Region{password->findChild<QPushButton *>(),
+                          button_text(password->findChild<QPushButton *>())};
+        if (name == "result")
+            return label(info->findChild<QLabel *>());
+        return Region{info->findChild<QPushButton *>(),
+                      button_text(info->findChild<QPushButton *>())};
+    }
+
+  private slots:
+    void theSchemeIsTheOneAsked() { QCOMPARE(is_dark(QApplication::palette()), expect_dark()); }
+
+    void theWaitingText() {
+        QTemporaryDir empty;
+        start_configurator(empty.path().toStdString());
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        const Measure m = measure(Region{labelInfo, labelInfo->contentsRect()});
+        qInfo("waiting text: %s on %s, %.2f:1", qPrintable(m.text.name()),
+              qPrintable(m.background.name()), m.ratio);
+        if (expect_dark())
+            QVERIFY2(m.ratio >= kTextContrast, qPrintable(QString::number(m.ratio)));
+        else
+            QCOMPARE(m.text, QColor("#000000"));
+        close_configurator();
+    }
+
+    void eachText_data() {
+        QTest::addColumn<QString>("light");
+        QTest::addColumn<double>("needed");
+        // Under the light palette the program's own colours are checked as they are, and so is
+        // the selection that the theme draws; every other text must be readable there too.
+        QTest::newRow("status") << "#0096cf" << kFoundContrast;
+        QTest::newRow("period label") << "#000000" << kTextContrast;
+        QTest::newRow("list label") << "#000000" << kTextContrast;
+        QTest::newRow("password entry") << "#ffffff" << kTextContrast;
+        for (const char *theme_text :
+             {"period", "unselected row", "Scan", "Connect", "network name", "Show password",
+              "password OK", "result", "result OK"})
+            QTest::newRow(theme_text) << QString() << kTextContrast;
+    }
+    void eachText() {
+        QFETCH(QString, light);
+        QFETCH(double, needed);
+        QVERIFY(open_every_window());
+        const Measure m = measure(region_of(QTest::currentDataTag()));
+        qInfo("%s: %s on %s, %.2f:1", QTest::currentDataTag(), qPrintable(m.text.name()),
+              qPrintable(m.background.name()), m.ratio);
+        if (!expect_dark() && !light.isEmpty()) {
+            QCOMPARE(m.text, QColor(light));
+            return;
+        }
+        QVERIFY2(m.ratio >= needed, qPrintable(QString::number(m.ratio, 'f', 2)));
+    }
+
+    void theSelectedRowIsWhiteOnBlue() {
+        QVERIFY(open_every_window());
+        const Measure m =
+            measure(Region{listbox->viewport(), listbox->visualItemRect(listbox->item(1))});
+        qInfo("selected row: %s on %s, %.2f:1", qPrintable(m.text.name()),
+              qPrintable(m.background.name()), m.ratio);
+        QCOMPARE(m.background, QColor("#0096cf"));
+        QCOMPARE(m.text, QColor("#ffffff"));
+    }
+
+    // The user switches between light and dark while the program runs: the labels follow.
+    void theLabelsFollowASwitchOfScheme() {
+        QVERIFY(open_every_window());
+        QPalette other = QApplication::palette();
+        const QColor window = other.color(QPalette::Window);
+        other.setColor(QPalette::Window, other.color(QPalette::WindowText));
+        other.setColor(QPalette::WindowText, window);
+        QApplication::setPalette(other);
+        QTRY_COMPARE(is_dark(root->palette()), !expect_dark());
+        for (const char *name : {"status", "period label", "list label"}) {
+            const Measure m = measure(region_of(name));
+            const double needed = QString(name) == "status" ? kFoundContrast : kTextContrast;
+            QVERIFY2(m.ratio >= needed, name);
+        }
+    }
+
+    void cleanupTestCase() {
+        close_configurator();
+        sensor.reset();
+    }
+};
+
+QTEST_MAIN(AppearanceTest)
+#include "appearance_test.moc"

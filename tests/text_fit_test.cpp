@@ -1,0 +1,234 @@
+// No text cut and no widget over another, in the main window and both dialogs, in each language,
+// at the scale factor the test runs at (QT_SCALE_FACTOR 1, 1.25, 1.5 or 2): each text against its
+// widget, the widgets against each other and against their window. On a screen with less room
+// than 700×400 (at 2×, on the offscreen platform's 800×600) the window takes what room there is
+// and everything stays inside it.
+#include "configurator_fixture.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/language.h"
+#include "setup_window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The longest name the sensor sends (32 bytes), in the widest letter.
+const QByteArray kLongestName(32, 'W');
+
+QString where(const QWidget *w) {
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(w->metaObject()->className(), qobject_cast<const QLabel *>(w)
+                                               ? qobject_cast<const QLabel *>(w)->text()
+                                           : qobject_cast<const QAbstractButton *>(w)
+                                               ? qobject_cast<const QAbstractButton *>(w)->text()
+                                               : QString())
+        .arg(w->x())
+        .arg(w->y())
+        .arg(w->width())
+        .arg(w->height());
+}
+
+// The widgets the program placed in `window`, as the user sees them.
+QList<QWidget *> placed_in(QWidget *window) {
+    QList<QWidget *> placed;
+    for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            placed << w;
+    return placed;
+}
+
+// Every placed widget inside its window and clear of the others.
+void verify_apart_and_inside(QWidget *window) {
+    const QList<QWidget *> placed = placed_in(window);
+    QVERIFY(!placed.isEmpty());
+    for (int i = 0; i < placed.size(); ++i) {
+        QVERIFY2(window->rect().contains(placed[i]->geometry()),
+                 qPrintable(where(placed[i]) + " leaves its window"));
+        for (int j = i + 1; j < placed.size(); ++j)
+            QVERIFY2(!placed[i]->geometry().intersects(placed[j]->geometry()),
+                     qPrintable(where(placed[i]) + " overlaps " + where(placed[j])));
+    }
+}
+
+// A label holds its whole text, every line of it (the widest line gives the width, however the
+// lines are aligned).
+void verify_label_holds_text(QLabel *label) {
+    const QSize text =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, label->text())
+            .size();
+    // Qt sizes a label to its text's width rounded to the pixel, centred lines included: a
+    // pixel less than the text's own rounding is no cut.
+    QVERIFY2(
+        text.width() <= label->contentsRect().width() + 1 &&
+            text.height() <= label->contentsRect().height(),
+        qPrintable(
+            where(label) +
+            QStringLiteral(" is cut: its text needs %1x%2").arg(text.width()).arg(text.height())));
+}
+
+// A button or check box is at least as large as its text and frame need.
+void verify_button_holds_text(QAbstractButton *button) {
+    const QSize needed = button->sizeHint();
+    QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
+             qPrintable(where(button) + " needs " + QString::number(needed.width()) + "x" +
+                        QString::number(needed.height())));
+}
+
+// An entry shows `text` whole, inside its frame and margins.
+void verify_entry_holds(QLineEdit *entry, const QString &text) {
+    const int frame =
+        entry->hasFrame() ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins margins = entry->textMargins();
+    const int room = entry->width() - 2 * frame - margins.left() - margins.right() - 4;
+    QVERIFY2(QFontMetrics(entry->font()).horizontalAdvance(text) <= room,
+             qPrintable(QStringLiteral("\"%1\" is cut in its entry: %2 in %3")
+                            .arg(text)
+                            .arg(QFontMetrics(entry->font()).horizontalAdvance(text))
+                            .arg(room)));
+    QVERIFY2(QFontMetrics(entry->font()).height() <= entry->height() - 2 * frame,
+             qPrintable(QStringLiteral("\"%1\" is cut in height").arg(text)));
+}
+
+// A dialog stands inside the screen's free area, where its OK can be reached.
+void verify_on_screen(QWidget *dialog) {
+    const QRect room = dialog->screen()->availableGeometry();
+    QVERIFY2(room.contains(dialog->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                            .arg(dialog->frameGeometry().x())
+                            .arg(dialog->frameGeometry().y())
+                            .arg(dialog->frameGeometry().width())
+                            .arg(dialog->frameGeometry().height())
+                            .arg(room.x())
+                            .arg(room.y())
+                            .arg(room.width())
+                            .arg(room.height())));
+}
+
+} // namespace
+
+class TextFitTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PtySensor> sensor;
+
+    bool start_found() {
+        dir = std::make_unique<QTemporaryDir>();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        if (!start_with_sensor_again(*sensor, *dir))
+            return false;
+        for (const QByteArray &name : {QByteArray("Home"), kLongestName}) {
+            listbox->addItem(QString::fromLatin1(name));
+            listbox->item(listbox->count() - 1)->setData(kNameBytesRole, name);
+        }
+        listbox->setCurrentRow(1);
+        return QTest::qWaitForWindowExposed(root);
+    }
+
+    static void eachLanguage_data() {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "fr", "de", "es"})
+            QTest::newRow(language) << QString(language);
+    }
+
+  private slots:
+    void cleanup() {
+        close_configurator();
+        sensor.reset();
+        install_translation({});
+    }
+
+    void theWindowTakesTheRoomThereIs() {
+        QVERIFY(start_found());
+        const int title_bar = root->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QSize room = root->screen()->availableGeometry().size() - QSize(0, title_bar);
+        qInfo("scale %s, screen %dx%d, window %dx%d, list %d px high",
+              qPrintable(qEnvironmentVariable("QT_SCALE_FACTOR", "1")), room.width(), room.height(),
+              root->width(), root->height(), listbox->height());
+        if (room.width() >= 700 && room.height() >= 400) {
+            QCOMPARE(root->size(), QSize(700, 400));
+            return;
+        }
+        QVERIFY(root->width() <= room.width() && root->height() <= room.height());
+        QVERIFY(root->rect().contains(listbox->geometry()));
+        QVERIFY(root->rect().contains(btnConnect->geometry()));
+        const int row = listbox->visualItemRect(listbox->item(0)).height();
+        QVERIFY(listbox->height() >= 3 * row);
+    }
+
+    void theMainWindow_data() { eachLanguage_data(); }
+    void theMainWindow() {
+        QFETCH(QString, language);
+        install_translation({language});
+        QVERIFY(start_found());
+        for (QLabel *label : {labelInfo, labelComboTitle, labelScanWifi})
+            verify_label_holds_text(label);
+        // The waiting text with its three dots is the longest status text.
+        display_text(kWaitingText.shown() + "...");
+        verify_label_holds_text(labelInfo);
+        for (QAbstractButton *button :
+             {static_cast<QAbstractButton *>(btnScan), static_cast<QAbstractButton *>(btnConnect)})
+            verify_button_holds_text(button);
+        for (const QString &period : kPeriods)
+            verify_entry_holds(timerCombo->lineEdit(), period);
+        const QRect row = listbox->visualItemRect(listbox->item(1));
+        QVERIFY2(row.height() >= QFontMetrics(listbox->font()).height(), "a row is cut");
+        QCOMPARE(listbox->item(1)->text(), QString::fromLatin1(kLongestName));
+        QVERIFY2(QFontMetrics(listbox->font()).horizontalAdvance(listbox->item(1)->text()) <=
+                     row.width(),
+                 "the longest name is cut");
+        verify_apart_and_inside(root);
+    }
+
+    void thePasswordDialog_data() { eachLanguage_data(); }
+    void thePasswordDialog() {
+        QFETCH(QString, language);
+        install_translation({language});
+        QVERIFY(start_found());
+        btnConnect->click();
+        QWidget *dialog = visible_window(kPasswordTitle.shown());
+        QVERIFY(dialog);
+        verify_label_holds_text(dialog->findChild<QLabel *>());
+        verify_entry_holds(dialog->findChild<QLineEdit *>(), kPasswordPlaceholder);
+        verify_button_holds_text(dialog->findChild<QCheckBox *>());
+        verify_button_holds_text(dialog->findChild<QPushButton *>());
+        verify_apart_and_inside(dialog);
+        verify_on_screen(dialog);
+    }
+
+    void theResultDialog_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("result");
+        for (const char *language : {"en", "fr", "de", "es"})
+            for (const char *result : {"connecting", "success", "error"})
+                QTest::addRow("%s, %s", language, result) << QString(language) << QString(result);
+    }
+    void theResultDialog() {
+        QFETCH(QString, language);
+        QFETCH(QString, result);
+        install_translation({language});
+        QVERIFY(start_found());
+        open_ConnectionResult_popup();
+        QWidget *dialog = visible_window(kResultTitle.shown());
+        QVERIFY(dialog);
+        if (result == "success")
+            txtvarInfo.set(kSuccessText.shown());
+        if (result == "error")
+            txtvarInfo.set(kErrorText.shown());
+        verify_label_holds_text(dialog->findChild<QLabel *>());
+        verify_button_holds_text(dialog->findChild<QPushButton *>());
+        verify_apart_and_inside(dialog);
+        verify_on_screen(dialog);
+    }
+};
+
+QTEST_MAIN(TextFitTest)
+#include "text_fit_test.moc"

@@ -1,0 +1,194 @@
+// The program's languages: each translation complete against the texts in the sources, the
+// language chosen from the system's UI languages, the texts exactly English under English, C or
+// a language without a translation, and what reaches the sensor the same in every language.
+#include "configurator_fixture.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/language.h"
+#include "setup_window/main_window.h"
+#include "setup_window/network_scan.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Each text the program shows, with its English as the window has always shown it.
+const std::vector<std::pair<UiText, QString>> kEnglish = {
+    {kWindowTitle, "Quenlor wifi configurator"},
+    {kWaitingText, "Waiting for Quenlor device connection"},
+    {kFoundText, "Device Found!"},
+    {kComboTitleText, "Select Data Update Period:"},
+    {kScanWifiText, "Scan for Wifi Networks:"},
+    {kScanText, "Scan"},
+    {kConnectText, "Connect"},
+    {kNetworksAccessibleName, "Wi-Fi networks"},
+    {kPeriodAccessibleName, "Data update period"},
+    {kPasswordTitle, "Please type your WIFI password"},
+    {kShowPassword, "Show password"},
+    {kPasswordAccessibleName, "Wi-Fi password"},
+    {kNetworkAccessibleDescription, "Wi-Fi network"},
+    {kOkText, "OK"},
+    {kResultTitle, "INFO"},
+    {kConnectingText, "Connecting..."},
+    {kSuccessText, "Success! Your Quenlor is now connected.\n"
+                   "Place it in your desired location to start monitoring\n"
+                   "your indoor air quality in real time!"},
+    {kErrorText, "ERROR"},
+    {kNoListTitle, "No network list"},
+    {kNoListText,
+     "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},
+    {kNoListOk, "OK"},
+};
+
+const Bytes kUntouchedFrame = "\x01Home\x04"
+                              "enter wifi password\x04"
+                              "1 min\x03";
+
+QString run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return "failed: " + process.readAll();
+    return QString::fromUtf8(process.readAll());
+}
+
+} // namespace
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+
+    static void eachTranslation_data() {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"fr", "de", "es"})
+            QTest::newRow(language) << QString(language);
+    }
+
+  private slots:
+    void cleanup() {
+        install_translation({});
+        close_configurator();
+    }
+
+    // The .ts file brought up to date with the sources, as lupdate would, has no text left
+    // unfinished or untranslated: a text added to the program without its translation fails.
+    void eachTranslationIsComplete_data() { eachTranslation_data(); }
+    void eachTranslationIsComplete() {
+        QFETCH(QString, language);
+        QTemporaryDir work;
+        const QDir sources(SETUP_WINDOW_DIR);
+        const QString ts = work.filePath("check_" + language + ".ts");
+        QVERIFY(QFile::copy(sources.filePath("setup_window_" + language + ".ts"), ts));
+        QStringList files;
+        for (const QString &file : sources.entryList({"*.h", "*.cpp"}, QDir::Files))
+            files << sources.filePath(file);
+        const QString updated = run(LUPDATE, QStringList{"-no-obsolete", "-locations", "none"} +
+                                                 files + QStringList{"-ts", ts});
+        QVERIFY2(updated.contains("(0 new"), qPrintable(updated));
+        const QString released = run(LRELEASE, {ts, "-qm", work.filePath("check.qm")});
+        qInfo("%s", qPrintable(released.trimmed()));
+        const auto counts =
+            QRegularExpression(R"(\((\d+) finished and (\d+) unfinished\))").match(released);
+        QVERIFY2(counts.hasMatch(), qPrintable(released));
+        QCOMPARE(counts.captured(2), QString("0"));
+        QCOMPARE(counts.captured(1).toInt(), int(kEnglish.size()));
+        QVERIFY2(!released.contains("untranslated"), qPrintable(released));
+    }
+
+    void theLanguageComesFromTheUiLanguages_data() {
+        QTest::addColumn<QStringList>("ui_languages");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("scan");
+        QTest::newRow("French") << QStringList{"fr-FR"} << "fr"
+                                << "Rechercher";
+        QTest::newRow("Canadian French, then English") << QStringList{"fr-CA", "en"} << "fr"
+                                                       << "Rechercher";
+        QTest::newRow("German of Austria") << QStringList{"de-AT", "de"} << "de"
+                                           << "Suchen";
+        QTest::newRow("Mexican Spanish") << QStringList{"es-MX"} << "es"
+                                         << "Buscar";
+        QTest::newRow("Italian, then German") << QStringList{"it-IT", "de-DE"} << "de"
+                                              << "Suchen";
+        QTest::newRow("English first, then French") << QStringList{"en-GB", "fr-FR"} << ""
+                                                    << "Scan";
+        QTest::newRow("C") << QStringList{"C"} << ""
+                           << "Scan";
+        QTest::newRow("Italian alone") << QStringList{"it-IT", "it"} << ""
+                                       << "Scan";
+        QTest::newRow("none") << QStringList{} << ""
+                              << "Scan";
+    }
+    void theLanguageComesFromTheUiLanguages() {
+        QFETCH(QStringList, ui_languages);
+        QFETCH(QString, chosen);
+        QFETCH(QString, scan);
+        install_translation({"fr"});
+        QCOMPARE(install_translation(ui_languages), chosen);
+        QCOMPARE(kScanText.shown(), scan);
+    }
+
+    // Under English, C or an untranslated language every text is the English one, in the
+    // windows too.
+    void englishTextsAreUnchanged_data() {
+        QTest::addColumn<QStringList>("ui_languages");
+        QTest::newRow("C") << QStringList{"C"};
+        QTest::newRow("English") << QStringList{"en-US", "en"};
+        QTest::newRow("British English, then French") << QStringList{"en-GB", "fr"};
+        QTest::newRow("Italian") << QStringList{"it-IT"};
+    }
+    void englishTextsAreUnchanged() {
+        QFETCH(QStringList, ui_languages);
+        install_translation({"de"});
+        install_translation(ui_languages);
+        for (const auto &[text, english] : kEnglish)
+            QCOMPARE(text.shown(), english);
+        QTemporaryDir dir;
+        PtySensor sensor(dir, "tty.quenlor");
+        QVERIFY(start_with_sensor_again(sensor, dir));
+        QCOMPARE(root->windowTitle(), QString("Quenlor wifi configurator"));
+        QCOMPARE(labelInfo->text(), QString("Device Found!"));
+        QCOMPARE(labelComboTitle->text(), QString("Select Data Update Period:"));
+        QCOMPARE(btnConnect->text(), QString("Connect"));
+    }
+
+    // Every text changes under a translation; the period choices and the password's initial
+    // text, which go to the sensor, do not.
+    void translatedWindowsKeepWhatGoesToTheSensor_data() { eachTranslation_data(); }
+    void translatedWindowsKeepWhatGoesToTheSensor() {
+        QFETCH(QString, language);
+        QCOMPARE(install_translation({language}), language);
+        QTemporaryDir dir;
+        PtySensor sensor(dir, "tty.quenlor");
+        QVERIFY(start_with_sensor_again(sensor, dir));
+        QCOMPARE(labelComboTitle->text(), kComboTitleText.shown());
+        QVERIFY(labelComboTitle->text() != QString("Select Data Update Period:"));
+        QVERIFY(btnConnect->text() != QString("Connect"));
+        QStringList items;
+        for (int i = 0; i < timerCombo->count(); ++i)
+            items << timerCombo->itemText(i);
+        QCOMPARE(items, kPeriods);
+        QCOMPARE(kPeriods.first(), QString("1 min"));
+        QCOMPARE(kPeriods.last(), QString("1440 min"));
+
+        listbox->addItem("Home");
+        listbox->item(0)->setData(kNameBytesRole, QByteArray("Home"));
+        listbox->setCurrentRow(0);
+        btnConnect->click();
+        QWidget *dialog = visible_window(kPasswordTitle.shown());
+        QVERIFY(dialog);
+        QVERIFY(dialog->windowTitle() != QString("Please type your WIFI password"));
+        QCOMPARE(dialog->findChild<QLineEdit *>()->text(), QString("enter wifi password"));
+        dialog->findChild<QPushButton *>()->click();
+        QCOMPARE(sensor.received(), kUntouchedFrame);
+        QVERIFY(visible_window(kResultTitle.shown()) != nullptr);
+    }
+};
+
+QTEST_MAIN(TranslationsTest)
+#include "translations_test.moc"
