@@ -516,7 +516,7 @@ class ConnectDialogsTest : public QObject {
         QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(sensor->received(150ms).empty());
         QCOMPARE(password_dialog(), dialog);
-        QVERIFY(open_windows(kResultTitle).isEmpty());
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
         QLabel *line = nullptr;
         for (QLabel *label : dialog->findChildren<QLabel *>())
             if (label->isVisible() && label->text().startsWith(why))
