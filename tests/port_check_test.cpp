@@ -155,7 +155,7 @@ class PortCheckTest : public QObject {
         QFETCH(bool, os);
         QFETCH(int, code);
         QFETCH(OpenFailure, failure);
-        SerialError error(os ? SerialError::Kind::os : SerialError::Kind::interface, code, "x");
+        SerialError error(os ? SerialError::Kind::os : SerialError::Kind::link, code, "x");
         QCOMPARE(open_failure_of(error), failure);
     }
 };
