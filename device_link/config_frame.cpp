@@ -5,6 +5,8 @@ namespace {
 constexpr char kSoh = 0x01;
 constexpr char kEot = 0x04;
 constexpr char kEtx = 0x03;
+// The bytes that end a field: EOT the name and the password, ETX the period.
+constexpr char kFieldEnds[] = {kEot, kEtx, '\0'};
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x15;
 
@@ -21,6 +23,17 @@ Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period)
     trame += period;
     trame += kEtx;
     return trame;
+}
+
+std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field) {
+    std::size_t at = field.find_first_of(kFieldEnds);
+    if (at == Bytes::npos)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(field[at]);
+}
+
+std::string frame_breaking_byte_name(std::uint8_t byte) {
+    return byte == kEtx ? "0x03 (ETX)" : "0x04 (EOT)";
 }
 
 Answer classify_answer(std::optional<std::uint8_t> byte) {

@@ -10,6 +10,14 @@
 // checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.
 Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period);
 
+// The first byte of `field` that would end its field of the frame early, EOT or ETX: the sensor
+// would then read the rest as the next field. Nothing when the field is safe to send. The front
+// ends refuse a password or period holding one; a network name goes back as the sensor sent it.
+std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field);
+
+// A byte that frame_breaking_byte() found, as messages name it: "0x04 (EOT)", "0x03 (ETX)".
+std::string frame_breaking_byte_name(std::uint8_t byte);
+
 enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.

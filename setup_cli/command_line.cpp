@@ -1,6 +1,7 @@
 #include "setup_cli/command_line.h"
 
 #include "setup_cli/exit_status.h"
+#include "setup_cli/frame_fields.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,6 +26,10 @@ const char *const kDescription =
     "                sensor, then wait until it has joined the network. NETWORK is\n"
     "                the name as text, sent as UTF-8; for a name drawn with an\n"
     "                escape, give its bytes with --hex (the \"hex\" of list --json).\n"
+    "  ports         When the sensor is not found: try every serial port once, in\n"
+    "                the order the search takes them, and say what each did: the\n"
+    "                sensor answered, silent, another answer, in use by another\n"
+    "                program, permission denied, or could not be opened and why.\n"
     "\n"
     "The sensor is looked for among the serial ports every half second until it\n"
     "answers or --find-timeout has passed; --port looks at that one port only.\n"
@@ -37,9 +42,10 @@ const char *const kDescription =
 const char *const kEpilog =
     "\n"
     "Exit status:\n"
-    "  0   the sensor joined the network, or the list was printed\n"
+    "  0   the sensor joined the network, or the list was printed; ports: the sensor\n"
+    "      answered on one of the ports\n"
     "  1   the sensor could not join the network (password, network out of reach)\n"
-    "  2   no sensor found\n"
+    "  2   no sensor found, or --port is not a serial port\n"
     "  3   the sensor did not answer in time\n"
     "  4   the link to the sensor failed (unplugged)\n"
     "  64  the command line or the password input was wrong\n"
@@ -48,6 +54,7 @@ const char *const kEpilog =
     "  quenlor-setup list\n"
     "  printf '%s\\n' \"$PASSWORD\" | quenlor-setup join \"Café Wi-Fi\" --period \"15 min\"\n"
     "  quenlor-setup --port /dev/ttyUSB0 join Office --password-file office.pw\n"
+    "  quenlor-setup ports\n"
     "\n"
     "See quenlor-setup(1) for more.\n";
 
@@ -71,7 +78,8 @@ struct Options {
         "and tests (not on Windows).",
         "DIR"};
     QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
-                                    "name as drawn) and \"hex\" (its exact bytes)."};
+                                    "name as drawn) and \"hex\" (its exact bytes); ports: one "
+                                    "object a port."};
     QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex, such as "
                                   "436166e9; spaces between bytes are allowed."};
     QCommandLineOption period{"period",
@@ -146,7 +154,7 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     o.password.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({o.help, o.version, o.port, o.find_timeout, o.device_dir, o.json, o.hex,
                        o.period, o.password_file, o.timeout, o.password});
-    parser.addPositionalArgument("list | join NETWORK", "The command, as above.");
+    parser.addPositionalArgument("list | join NETWORK | ports", "The command, as above.");
 
     if (!parser.parse(arguments))
         usage_error(parser.errorText());
@@ -174,7 +182,7 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        usage_error("Say what to do: list, or join NETWORK.");
+        usage_error("Say what to do: list, join NETWORK or ports.");
     if (words[0] == QLatin1String("list")) {
         if (words.size() > 1)
             usage_error(QStringLiteral("list takes nothing more, not \"%1\".").arg(words[1]));
@@ -184,9 +192,19 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
         request.json = parser.isSet(o.json);
         return request;
     }
+    if (words[0] == QLatin1String("ports")) {
+        if (words.size() > 1)
+            usage_error(QStringLiteral("ports takes nothing more, not \"%1\".").arg(words[1]));
+        // ports tries each port once: there is no time to look for.
+        refuse_options_of_other_command(
+            parser, {&o.hex, &o.period, &o.password_file, &o.timeout, &o.find_timeout}, "ports");
+        request.command = Command::ports;
+        request.json = parser.isSet(o.json);
+        return request;
+    }
     if (words[0] != QLatin1String("join"))
-        usage_error(
-            QStringLiteral("There is no command \"%1\": use list, or join NETWORK.").arg(words[0]));
+        usage_error(QStringLiteral("There is no command \"%1\": use list, join NETWORK or ports.")
+                        .arg(words[0]));
     if (words.size() != 2)
         usage_error(words.size() < 2 ? QStringLiteral("join needs the network: join NETWORK.")
                                      : QStringLiteral("join takes one network; put a name with "
@@ -195,6 +213,7 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     request.command = Command::join;
     request.network = parser.isSet(o.hex) ? bytes_of_hex(words[1]) : bytes_of_text(words[1]);
     request.period = parser.value(o.period).toUtf8().toStdString();
+    refuse_frame_breaking_bytes(request.period, "The period");
     if (parser.isSet(o.password_file))
         request.password_file = parser.value(o.password_file);
     request.answer_timeout = seconds_of(parser, o.timeout, request.answer_timeout);

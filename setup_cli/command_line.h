@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-enum class Command { list, join };
+enum class Command { list, join, ports };
 
 struct Request {
     Command command = Command::list;

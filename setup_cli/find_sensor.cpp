@@ -1,6 +1,7 @@
 #include "setup_cli/find_sensor.h"
 
 #include "device_link/discovery.h"
+#include "device_link/open_failure.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
@@ -25,6 +26,13 @@ bool look_once(const Request &request, std::optional<SerialError> &problem) {
     try {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
+        // A port that may yet appear or be freed is tried again; a file never becomes a port.
+        if (open_failure_of(e) == OpenFailure::not_serial)
+            throw RunError(kNoSensor, request.port->toStdString() + " is not a serial port (" +
+                                          e.what() +
+                                          "). Name the sensor's port, such as --port "
+                                          "/dev/ttyUSB0 or --port COM7; quenlor-setup ports "
+                                          "shows the ports it looks at.");
         problem = e;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "device_link/discovery.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
+#include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
 
 #include <QAccessible>
@@ -25,6 +26,8 @@ namespace {
 constexpr std::chrono::milliseconds kPollDelay{1};
 constexpr int kEntryWidthChars = 32;
 constexpr int kDialogMargin = 10;
+// Below OK, the last free row of the 150-pixel dialog.
+constexpr int kRefusalY = 118;
 constexpr QSize kDialogSize{380, 150};
 constexpr QPoint kDialogOffset{300, 100};
 
@@ -110,6 +113,40 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
     entry->selectAll();
 }
 
+// Why the frame cannot carry the password or the period as they stand, or nothing.
+QString refusal(const QLineEdit *password_txt) {
+    if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
+        return kPasswordRefusedText.shown().arg(
+            QString::fromStdString(frame_breaking_byte_name(*byte)));
+    if (auto byte = frame_breaking_byte(utf8(timerCombo->currentText())))
+        return kPeriodRefusedText.shown().arg(
+            QString::fromStdString(frame_breaking_byte_name(*byte)));
+    return {};
+}
+
+// The frame has no escaping: a password or period holding EOT or ETX would end its field early
+// and the sensor would read another period than the one chosen. While either holds one, OK (and
+// Return with it) does nothing and a line under the entry says why. The period is the main
+// window's, which stays usable while the dialog is open.
+void refuse_frame_breaking_bytes(QLineEdit *password_txt, QPushButton *ok, QWidget *popup) {
+    auto *why = new QLabel(popup);
+    why->setTextFormat(Qt::PlainText);
+    why->setWordWrap(true);
+    why->setFixedWidth(popup->width() - 2 * kDialogMargin);
+    why->move(kDialogMargin, kRefusalY);
+    why->hide();
+    auto update = [password_txt, ok, why] {
+        const QString text = refusal(password_txt);
+        ok->setEnabled(text.isEmpty());
+        why->setText(text);
+        why->adjustSize();
+        why->setVisible(!text.isEmpty());
+    };
+    QObject::connect(password_txt, &QLineEdit::textChanged, popup, update);
+    QObject::connect(timerCombo, &QComboBox::currentTextChanged, popup, update);
+    update();
+}
+
 // Sets the text of every result dialog and has screen readers say it, as they do not speak a
 // label's own change of text: an alert on the label, and the text as the description of the
 // dialog's OK, which has the keyboard, so that a change of it is read out and it is read with OK.
@@ -155,8 +192,10 @@ void open_password_popup() {
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
     });
+    refuse_frame_breaking_bytes(password_txt, ok, popup);
 
     show_and_activate(popup);
+    ignore_presses_while_opening(popup);
     password_txt->setFocus();
 }
 

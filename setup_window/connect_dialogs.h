@@ -34,6 +34,16 @@ inline constexpr UiText kSuccessText{"ConnectDialogs",
                                                        "start monitoring\n"
                                                        "your indoor air quality in real time!")};
 inline constexpr UiText kErrorText{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "ERROR")};
+// The line under the password entry while the password or the period holds a byte that would end
+// its field of the frame; %1 names the byte ("0x04 (EOT)").
+inline constexpr UiText kPasswordRefusedText{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The password holds the control byte %1, which the sensor "
+                                        "would take for the end of the password.")};
+inline constexpr UiText kPeriodRefusedText{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The data update period holds the control byte %1, which "
+                                        "the sensor would take for the end of the period.")};
 
 void open_password_popup();
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);

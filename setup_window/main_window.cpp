@@ -2,12 +2,12 @@
 
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/period_accessible.h"
 #include "setup_window/text_colours.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
@@ -117,7 +117,12 @@ void create_listbox() {
     listbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox->setUniformItemSizes(true);
-    listbox->setStyleSheet(QStringLiteral("QListWidget { outline: 0; }"
+    // The list's frame turns blue while it has the keyboard, rows or none; the border and
+    // padding add up to the same width either way, so that the rows do not move.
+    listbox->setStyleSheet(QStringLiteral("QListWidget { outline: 0;"
+                                          " border: 1px solid palette(mid); padding: 1px; }"
+                                          "QListWidget:focus { border: 2px solid #0096cf;"
+                                          " padding: 0px; }"
                                           "QListWidget::item { border: 1px solid transparent; }"
                                           "QListWidget::item:selected { color: #ffffff;"
                                           " background: #0096cf; border: 1px solid #0096cf; }"));
@@ -130,30 +135,9 @@ void create_listbox() {
     listbox->hide();
 }
 
-// Return or Enter on the list does what Connect does. Item views only emit their own "activated"
-// on Return on some systems, and on a single click on others, so the keys are taken here; and as
-// the keys themselves, not as a shortcut, which only fires in the active window: a window that
-// has the keyboard without having been activated (no window manager, a remote session) answers
-// them too.
-class ConnectOnReturn : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return QObject::eventFilter(watched, event);
-        btnConnect->click();
-        return true;
-    }
-};
-
 // Return, Enter or a double-click on a row does what Connect does.
 void connect_from_the_list() {
-    listbox->installEventFilter(new ConnectOnReturn(listbox));
+    connect_keys_of_list(listbox, btnConnect);
     QObject::connect(listbox, &QListWidget::itemDoubleClicked, listbox,
                      [] { btnConnect->click(); });
 }
@@ -218,6 +202,7 @@ void start_configurator(const std::string &device_dir) {
     btnConnect->adjustSize();
     btnConnect->hide();
     QObject::connect(btnConnect, &QPushButton::clicked, open_password_popup);
+    press_on_return(btnConnect);
     connect_from_the_list();
 
     root->show();
@@ -256,6 +241,7 @@ void deviceConnected() {
     btnScan->setFont(font_label);
     btnScan->adjustSize();
     QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);
+    press_on_return(btnScan);
     place(btnScan, 290, 150);
     place(btnConnect, 290, 190);
     // The keyboard follows the set-up from top to bottom, starting at the period.

@@ -43,6 +43,14 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>ERROR</source>
         <translation>FEHLER</translation>
     </message>
+    <message>
+        <source>The password holds the control byte %1, which the sensor would take for the end of the password.</source>
+        <translation>Das Passwort enthält das Steuerbyte %1, das der Sensor für das Ende des Passworts halten würde.</translation>
+    </message>
+    <message>
+        <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
+        <translation>Der Aktualisierungszeitraum enthält das Steuerbyte %1, das der Sensor für das Ende des Zeitraums halten würde.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

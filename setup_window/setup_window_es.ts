@@ -43,6 +43,14 @@ la calidad del aire interior en tiempo real.</translation>
         <source>ERROR</source>
         <translation>ERROR</translation>
     </message>
+    <message>
+        <source>The password holds the control byte %1, which the sensor would take for the end of the password.</source>
+        <translation>La contraseña contiene el byte de control %1, que el sensor tomaría por el final de la contraseña.</translation>
+    </message>
+    <message>
+        <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
+        <translation>El periodo de actualización contiene el byte de control %1, que el sensor tomaría por el final del periodo.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

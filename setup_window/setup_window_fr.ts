@@ -43,6 +43,14 @@ la qualité de l&apos;air intérieur en temps réel&#xa0;!</translation>
         <source>ERROR</source>
         <translation>ERREUR</translation>
     </message>
+    <message>
+        <source>The password holds the control byte %1, which the sensor would take for the end of the password.</source>
+        <translation>Le mot de passe contient l’octet de contrôle %1, que le capteur prendrait pour la fin du mot de passe.</translation>
+    </message>
+    <message>
+        <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
+        <translation>La période de mise à jour contient l’octet de contrôle %1, que le capteur prendrait pour la fin de la période.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -51,6 +51,38 @@ class ConfigFrameTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(trame).toHex(' '), frame.toHex(' '));
     }
 
+    // EOT and ETX end a field early; every other byte, the frame's other control bytes and
+    // bytes that are not UTF-8 included, travels inside a field.
+    void frameBreakingBytes_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("plain text") << QByteArray("15 min") << -1;
+        QTest::newRow("the other control bytes")
+            << QByteArray("\x00\x01\x02\x05\x06\x08\x09\x0A\x15\x7F", 10) << -1;
+        QTest::newRow("UTF-8 and bytes that are not") << QByteArray("p\xC3\xA4ss\xE9\xFF") << -1;
+        QTest::newRow("EOT") << QByteArray("pass\x04word") << 0x04;
+        QTest::newRow("ETX") << QByteArray("\x03") << 0x03;
+        QTest::newRow("ETX before EOT") << QByteArray("a\x03"
+                                                      "z\x04")
+                                        << 0x03;
+        QTest::newRow("EOT before ETX") << QByteArray("a\x04"
+                                                      "z\x03")
+                                        << 0x04;
+        QTest::newRow("at the end") << QByteArray("1 min\x04") << 0x04;
+    }
+    void frameBreakingBytes() {
+        QFETCH(QByteArray, field);
+        QFETCH(int, byte);
+        std::optional<std::uint8_t> expected;
+        if (byte >= 0)
+            expected = static_cast<std::uint8_t>(byte);
+        QCOMPARE(frame_breaking_byte(field.toStdString()), expected);
+        if (expected)
+            QCOMPARE(frame_breaking_byte_name(*expected),
+                     std::string(byte == 0x03 ? "0x03 (ETX)" : "0x04 (EOT)"));
+    }
+
     void answers_data() {
         QTest::addColumn<int>("byte");
         QTest::addColumn<Answer>("answer");

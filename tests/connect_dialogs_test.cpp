@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWindow>
@@ -465,6 +466,109 @@ class ConnectDialogsTest : public QObject {
         QTest::qWait(300);
         QCOMPARE(txtvarInfo.text, QString("Connecting..."));
         QCOMPARE(open_windows("INFO").size(), 1);
+    }
+
+    // The frame has no escaping: a password or period holding EOT or ETX would end its field
+    // early. While one does, neither OK nor Return sends anything, and a line under the entry
+    // says why; no other text of the dialog changes. Once the byte is gone, OK sends again.
+    void frameBreakingBytesAreNotSent_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("EOT in the password")
+            << QString("pass") + QChar(4) + "word" << QString("1 min")
+            << "The password holds the control byte 0x04 (EOT)";
+        QTest::newRow("ETX in the password") << QString("pass") + QChar(3) << QString("1 min")
+                                             << "The password holds the control byte 0x03 (ETX)";
+        QTest::newRow("EOT in the period")
+            << QString("password") << QString("1") + QChar(4) + "5 min"
+            << "The data update period holds the control byte 0x04 (EOT)";
+        QTest::newRow("ETX in the period")
+            << QString("password") << QString("15 min") + QChar(3)
+            << "The data update period holds the control byte 0x03 (ETX)";
+    }
+    void frameBreakingBytesAreNotSent() {
+        QFETCH(QString, password);
+        QFETCH(QString, period);
+        QFETCH(QString, why);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        auto texts = [dialog] {
+            QStringList all{dialog->windowTitle()};
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible())
+                    all << label->text();
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                all << button->text();
+            return all;
+        };
+        const QStringList before = texts();
+        QLineEdit *entry = entry_of(dialog);
+        entry->setText(password);
+        timerCombo->setCurrentText(period);
+        QCOMPARE(entry->text(), password);
+        QCOMPARE(timerCombo->currentText(), period);
+
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
+        QTest::keyClick(entry, Qt::Key_Return);
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(password_dialog(), dialog);
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        QLabel *line = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().startsWith(why))
+                line = label;
+        QVERIFY2(line, qPrintable(texts().join(" | ")));
+        QVERIFY(line->y() > entry->y() + entry->height());
+        QVERIFY(line->geometry().bottom() < dialog->height());
+        QStringList after = texts();
+        QVERIFY(after.removeOne(line->text()));
+        QCOMPARE(after, before);
+
+        entry->setText("password");
+        timerCombo->setCurrentText("15 min");
+        QVERIFY(!line->isVisible());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(sensor->received(), Bytes("\x01Home\x04password\x04"
+                                           "15 min\x03"));
+    }
+
+    // The dialog opens with OK where Connect was: the second click of a double click on Connect
+    // must not press it, and so send the initial text as the password. A click after the
+    // system's double-click interval is the user's own.
+    void theDialogsButtonsIgnorePressesAsItOpens_data() {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("waited");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a press inside the interval") << 5000 << 0 << false;
+        QTest::newRow("a press after it") << 200 << 400 << true;
+    }
+    void theDialogsButtonsIgnorePressesAsItOpens() {
+        QFETCH(int, interval);
+        QFETCH(int, waited);
+        QFETCH(bool, taken);
+        const int system_interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QTest::qWait(waited);
+        auto *reveal = dialog->findChild<QCheckBox *>();
+        QTest::mouseClick(reveal, Qt::LeftButton);
+        QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
+        QCOMPARE(reveal->isChecked(), taken);
+        if (taken) {
+            QCOMPARE(sensor->received(), kUntouchedFrame);
+            QVERIFY(password_dialog() == nullptr);
+        } else {
+            QVERIFY(sensor->received(150ms).empty());
+            QCOMPARE(password_dialog(), dialog);
+        }
     }
 
     void closingTheMainWindowEndsTheProgramWithDialogsOpen() {

@@ -264,6 +264,91 @@ class MainWindowTest : public QObject {
         QCOMPARE(open_windows_titled(kPasswordTitle.shown()), 1);
     }
 
+    // Outside a dialog Qt presses a focused button on Space only; Return and Enter press it too.
+    void returnOnAFocusedButtonPressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on Scan") << "Scan" << int(Qt::Key_Return);
+        QTest::newRow("Enter on Scan") << "Scan" << int(Qt::Key_Enter);
+        QTest::newRow("Return on Connect") << "Connect" << int(Qt::Key_Return);
+        QTest::newRow("Enter on Connect") << "Connect" << int(Qt::Key_Enter);
+    }
+    void returnOnAFocusedButtonPressesIt() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QVERIFY(start_with_sensor(sensor, *dir));
+        listbox->addItem("a");
+        listbox->item(0)->setData(kNameBytesRole, QByteArray("a"));
+        listbox->setCurrentRow(0);
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root));
+        QPushButton *pressed = button == "Scan" ? btnScan : btnConnect;
+        pressed->setFocus();
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        if (button == "Scan") {
+            std::thread t([&sensor] {
+                if (sensor.received(2s) == "\x06")
+                    sensor.send("\x02"
+                                "b\x0A\x03");
+            });
+            QTest::keyClick(pressed, Qt::Key(key));
+            t.join();
+            QCOMPARE(listbox->count(), 1);
+            QCOMPARE(listbox->item(0)->text(), QString("b"));
+        } else {
+            QTest::keyClick(pressed, Qt::Key(key));
+            QVERIFY(password_dialog());
+        }
+    }
+
+    // Qt sets the list's current row without selecting it, and Down would move on from it to
+    // the second row.
+    void theFirstDownWithNoSelectionSelectsTheFirstRow_data() {
+        QTest::addColumn<bool>("afterAScan");
+        QTest::newRow("rows never selected") << false;
+        QTest::newRow("selection cleared by new rows") << true;
+    }
+    void theFirstDownWithNoSelectionSelectsTheFirstRow() {
+        QFETCH(bool, afterAScan);
+        start_found_with_rows();
+        listbox->setFocus();
+        if (afterAScan) {
+            listbox->setCurrentRow(1);
+            listbox->clear();
+            listbox->addItems({"c", "d", "e"});
+            listbox->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        }
+        QVERIFY(listbox->selectedItems().isEmpty());
+        QTest::keyClick(listbox, Qt::Key_Down);
+        QCOMPARE(listbox->currentRow(), 0);
+        QCOMPARE(listbox->selectedItems(), QList<QListWidgetItem *>{listbox->item(0)});
+        QTest::keyClick(listbox, Qt::Key_Down);
+        QCOMPARE(listbox->currentRow(), 1);
+        QVERIFY(listbox->item(1)->isSelected());
+    }
+
+    // The list's frame turns blue when it has the keyboard, also with no row to mark.
+    void theFocusedListShowsItEvenEmpty() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        QVERIFY(start_with_sensor(sensor, *dir));
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root));
+        QCOMPARE(listbox->count(), 0);
+        auto frame_colour = [] {
+            QImage shot = listbox->grab().toImage();
+            return shot.pixelColor(0, shot.height() / 2);
+        };
+        const QRect rows = listbox->viewport()->geometry();
+        timerCombo->setFocus();
+        QTRY_VERIFY(!listbox->hasFocus());
+        QVERIFY(frame_colour() != QColor("#0096cf"));
+        listbox->setFocus();
+        QTRY_VERIFY(listbox->hasFocus());
+        QCOMPARE(frame_colour(), QColor("#0096cf"));
+        QCOMPARE(listbox->viewport()->geometry(), rows);
+    }
+
     void returnWithoutASelectedRowOpensNothing() {
         start_found_with_rows();
         listbox->setFocus();

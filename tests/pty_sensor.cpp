@@ -121,13 +121,16 @@ int PtySensor::fill_line(char filler) {
     return fd;
 }
 
-bool PtySensor::opened_by_program() const {
-    DIR *fds = opendir("/proc/self/fd");
+bool PtySensor::opened_by_program() const { return opened_by(getpid()); }
+
+bool PtySensor::opened_by(pid_t pid) const {
+    const std::string fd_dir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR *fds = opendir(fd_dir.c_str());
     if (!fds)
         return false;
     bool found = false;
     while (dirent *entry = readdir(fds)) {
-        std::string fd_path = std::string("/proc/self/fd/") + entry->d_name;
+        std::string fd_path = fd_dir + "/" + entry->d_name;
         char target[256];
         ssize_t n = readlink(fd_path.c_str(), target, sizeof target - 1);
         if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == slave_path_)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 
 class PtySensor {
@@ -38,6 +39,8 @@ class PtySensor {
     int fill_line(char filler);
     // True while some descriptor of this process has the slave open.
     bool opened_by_program() const;
+    // True while some descriptor of process `pid` has the slave open.
+    bool opened_by(pid_t pid) const;
     // Closes the master: to the program, the device has gone away.
     void unplug();
 

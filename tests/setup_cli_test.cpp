@@ -4,6 +4,7 @@
 #include "pty_sensor.h"
 #include "tools/simulator_process.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,8 +13,10 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -112,6 +115,42 @@ Bytes frame_from(PtySensor &sensor) {
 
 Bytes frame(const Bytes &name, const Bytes &password, const Bytes &period) {
     return "\x01" + name + "\x04" + password + "\x04" + period + "\x03";
+}
+
+// The same arguments run as the unprivileged user nobody, as a user without root would run them.
+// The program is run from a copy in `dir`, since the build tree may lie where nobody cannot reach
+// (a clone under /root); it links no library of the build tree.
+Run run_as_nobody(const QTemporaryDir &dir, const QStringList &arguments) {
+    const QString copy = dir.filePath("quenlor-setup");
+    if (!QFile::exists(copy) && !QFile::copy(QUENLOR_SETUP, copy))
+        return {};
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther);
+    QProcess cli;
+    cli.start("setpriv",
+              QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", copy} +
+                  arguments);
+    cli.closeWriteChannel();
+    return finish(cli);
+}
+
+// Lets the user nobody see what the test puts in `dir`, and open `path` when `mode` allows it.
+bool open_to_others(const QTemporaryDir &dir, const std::string &path, mode_t mode) {
+    return chmod(dir.path().toLocal8Bit().constData(), 0755) == 0 && chmod(path.c_str(), mode) == 0;
+}
+
+QByteArray line_of(const QByteArray &out, const std::string &port) {
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith(QByteArray::fromStdString(port) + ": "))
+            return line.mid(static_cast<qsizetype>(port.size()) + 2);
+    return {};
+}
+
+QJsonObject json_row_of(const QByteArray &out, const std::string &port) {
+    for (const QJsonValue &row : QJsonDocument::fromJson(out).array())
+        if (row.toObject()["port"].toString() == QString::fromStdString(port))
+            return row.toObject();
+    return {};
 }
 
 } // namespace
@@ -510,6 +549,13 @@ class SetupCliTest : public QObject {
             << QStringList{"--port", "/dev/ttyUSB0", "list"} << QByteArray("do not go together");
         QTest::newRow("option without its value")
             << QStringList{"list", "--port"} << QByteArray("port");
+        QTest::newRow("ports with a word after it")
+            << QStringList{"ports", "all"} << QByteArray("ports takes nothing more");
+        QTest::newRow("--find-timeout with ports")
+            << QStringList{"--find-timeout", "5", "ports"}
+            << QByteArray("--find-timeout does not go with ports");
+        QTest::newRow("--period with ports")
+            << QStringList{"ports", "--period", "5 min"} << QByteArray("--period does not go");
         QTest::newRow("name the system could not decode")
             << QStringList{"join", QString("Caf") + QChar::ReplacementCharacter}
             << QByteArray("--hex");
@@ -526,10 +572,274 @@ class SetupCliTest : public QObject {
         QVERIFY(!run.err.contains("s3cret"));
     }
 
+    // Every port the search would try, in its order, each with what its probe got; the exit
+    // status says whether the sensor was among them.
+    void portsSaysWhatEachPortDid_data() {
+        QTest::addColumn<bool>("sensorAnswers");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the sensor among them") << true << 0;
+        QTest::newRow("no sensor") << false << 2;
+    }
+    void portsSaysWhatEachPortDid() {
+        QFETCH(bool, sensorAnswers);
+        QFETCH(int, status);
+        PtySensor sensor(*dir, "tty.sensor"), silent(*dir, "tty.silent"), other(*dir, "cu.other");
+        const std::string gone = dir->filePath("tty.gone").toStdString();
+        const std::string file = dir->filePath("cu.file").toStdString();
+        QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(), gone.c_str()) == 0);
+        QVERIFY(!write_file("cu.file", "not a port").isEmpty());
+        std::thread answering;
+        if (sensorAnswers)
+            answering = answer_probe_later(sensor, '\x09');
+        std::thread echoing = answer_probe_later(other, '\x15');
+        Run run = run_cli({"--device-dir", dir->path(), "ports"});
+        if (answering.joinable())
+            answering.join();
+        echoing.join();
+        QCOMPARE(run.status, status);
+
+        QList<QByteArray> order;
+        for (const auto &entry : std::filesystem::directory_iterator(dir->path().toStdString()))
+            if (entry.path().filename().string().find('.') != std::string::npos)
+                order << QByteArray::fromStdString(entry.path().string());
+        QList<QByteArray> printed;
+        for (const QByteArray &line : run.out.split('\n'))
+            if (!line.isEmpty())
+                printed << line.left(line.indexOf(": "));
+        QCOMPARE(printed, order);
+
+        QCOMPARE(line_of(run.out, sensor.link_path()),
+                 sensorAnswers ? QByteArray("the sensor answered")
+                               : QByteArray("silent: no answer within 100 ms"));
+        QCOMPARE(line_of(run.out, silent.link_path()),
+                 QByteArray("silent: no answer within 100 ms"));
+        QCOMPARE(line_of(run.out, other.link_path()),
+                 QByteArray("another answer: the byte 0x15, not the sensor's"));
+        QCOMPARE(line_of(run.out, gone), "could not be opened: open " +
+                                             QByteArray::fromStdString(gone) +
+                                             ": No such file or directory");
+        QCOMPARE(line_of(run.out, file), "not a serial port (read settings of " +
+                                             QByteArray::fromStdString(file) +
+                                             ": Inappropriate ioctl for device)");
+        QVERIFY2(run.err.contains(sensorAnswers ? "The sensor answered on" : "Sensor not found?"),
+                 run.err.constData());
+    }
+
+    void portsJsonHasOneObjectAPort() {
+        PtySensor sensor(*dir, "tty.sensor"), other(*dir, "tty.other");
+        std::thread answering = answer_probe_later(sensor, '\x09');
+        std::thread echoing = answer_probe_later(other, '\x08');
+        Run run = run_cli({"--device-dir", dir->path(), "ports", "--json"});
+        answering.join();
+        echoing.join();
+        QCOMPARE(run.status, 0);
+        QJsonParseError error;
+        QJsonArray rows = QJsonDocument::fromJson(run.out, &error).array();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(rows.size(), 2);
+        QJsonObject found = json_row_of(run.out, sensor.link_path());
+        QCOMPARE(found["outcome"].toString(), QString("answered"));
+        QVERIFY(!found.contains("byte"));
+        QJsonObject echo = json_row_of(run.out, other.link_path());
+        QCOMPARE(echo["outcome"].toString(), QString("other-answer"));
+        QCOMPARE(echo["byte"].toString(), QString("08"));
+        QCOMPARE(echo["text"].toString(),
+                 QString("another answer: the byte 0x08, not the sensor's"));
+    }
+
+    // Seen from outside, while the command runs: each port, the sensor's first, is closed
+    // before the next is probed.
+    void portsClosesEachPortBeforeTheNext() {
+        PtySensor a(*dir, "tty.a"), b(*dir, "tty.b"), c(*dir, "tty.c");
+        std::vector<PtySensor *> ptys;
+        for (const auto &entry : std::filesystem::directory_iterator(dir->path().toStdString()))
+            for (PtySensor *pty : {&a, &b, &c})
+                if (pty->link_path() == entry.path().string())
+                    ptys.push_back(pty);
+        QCOMPARE(ptys.size(), std::size_t{3});
+        QProcess cli;
+        start(cli, {"--device-dir", dir->path(), "ports"});
+        const pid_t pid = static_cast<pid_t>(cli.processId());
+        int open_while_probed = 0;
+        int closed_before_next = 0;
+        std::thread watcher([&] {
+            for (std::size_t i = 0; i < ptys.size(); ++i) {
+                if (!ptys[i]->await_probe())
+                    return;
+                open_while_probed += ptys[i]->opened_by(pid);
+                closed_before_next +=
+                    i > 0 && !ptys[i - 1]->opened_by(pid) && !ptys[0]->opened_by(pid);
+                if (i == 0)
+                    ptys[0]->send("\x09");
+            }
+        });
+        Run run = finish(cli);
+        watcher.join();
+        QCOMPARE(run.status, 0);
+        QCOMPARE(open_while_probed, 3);
+        QCOMPARE(closed_before_next, 2);
+    }
+
+    void portsWithoutAnyCandidateEndsWithStatus2() {
+        Run run = run_cli({"--device-dir", dir->path(), "ports"});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains("No serial port to try"), run.err.constData());
+        Run json = run_cli({"--device-dir", dir->path(), "ports", "--json"});
+        QCOMPARE(json.status, 2);
+        QCOMPARE(QJsonDocument::fromJson(json.out).array().size(), 0);
+    }
+
+    // A second copy of quenlor-setup holds the sensor while it waits for the join's answer. The
+    // link locks the port (flock), which root meets too, and claims it (TIOCEXCL), which is what
+    // other users meet first.
+    void portsSeesAPortHeldByAnotherProgram_data() {
+        QTest::addColumn<bool>("unprivileged");
+        QTest::newRow("as root") << false;
+        QTest::newRow("as a user without root") << true;
+    }
+    void portsSeesAPortHeldByAnotherProgram() {
+        QFETCH(bool, unprivileged);
+        if (unprivileged && geteuid() != 0)
+            QSKIP("running as another user through setpriv needs root");
+        PtySensor sensor(*dir, "tty.sensor");
+        QVERIFY(open_to_others(*dir, sensor.slave_path(), 0666));
+        QProcess holder;
+        start(holder, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
+              "s3cret\n");
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
+
+        const QStringList ports = {"--device-dir", dir->path(), "ports"};
+        Run run = unprivileged ? run_as_nobody(*dir, ports) : run_cli(ports);
+        QCOMPARE(run.status, 2);
+        QByteArray line = line_of(run.out, sensor.link_path());
+        QVERIFY2(line.startsWith("in use by another program ("), run.out.constData());
+        QVERIFY(line.contains(unprivileged ? "Device or resource busy"
+                                           : "Resource temporarily unavailable"));
+        QVERIFY(line.contains("close the program that holds it"));
+        QVERIFY2(sensor.received(300ms).empty(), "the held port was probed");
+
+        sensor.send("\x06");
+        QCOMPARE(finish(holder).status, 0);
+    }
+
+    void portsSaysWhatGrantsAPortThatRefusesTheUser() {
+        if (geteuid() != 0)
+            QSKIP("running as another user through setpriv needs root");
+        PtySensor sensor(*dir, "tty.sensor");
+        QVERIFY(open_to_others(*dir, sensor.slave_path(), 0600));
+        Run run = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports"});
+        QCOMPARE(run.status, 2);
+        QByteArray line = line_of(run.out, sensor.link_path());
+        QVERIFY2(line.startsWith("permission denied (open "), run.out.constData());
+        QVERIFY(line.contains("Permission denied"));
+        QVERIFY(line.contains("udev rule lets the user at the computer"));
+        QVERIFY(line.contains("sudo adduser $USER dialout"));
+        Run json = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports", "--json"});
+        QJsonObject row = json_row_of(json.out, sensor.link_path());
+        QCOMPARE(row["outcome"].toString(), QString("permission-denied"));
+        QVERIFY(row["advice"].toString().contains("dialout"));
+        QVERIFY(sensor.received(100ms).empty());
+    }
+
+    // Only that port, whatever its name.
+    void portsWithANamedPort() {
+        PtySensor sensor(*dir, "quenlor on usb"), other(*dir, "tty.other");
+        std::thread answering = answer_probe_later(sensor, '\x09');
+        Run run = run_cli({"--port", QString::fromStdString(sensor.link_path()), "ports"});
+        answering.join();
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out,
+                 QByteArray::fromStdString(sensor.link_path()) + ": the sensor answered\n");
+        QVERIFY(other.received(100ms).empty());
+    }
+
+    // A file never becomes a serial port: list and join say so at once instead of trying it
+    // again until --find-timeout.
+    void aPortThatIsNoSerialDeviceIsToldAtOnce_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain file, list") << "plain file"
+                                          << "list";
+        QTest::newRow("plain file, join") << "plain file"
+                                          << "join";
+        QTest::newRow("/dev/null, list") << "/dev/null"
+                                         << "list";
+        QTest::newRow("/dev/null, join") << "/dev/null"
+                                         << "join";
+    }
+    void aPortThatIsNoSerialDeviceIsToldAtOnce() {
+        QFETCH(QString, port);
+        QFETCH(QString, command);
+        if (port == "plain file")
+            port = write_file("plain", "not a port");
+        QStringList arguments = {"--port", port, "--find-timeout", "30", command};
+        if (command == "join")
+            arguments << "Home";
+        QElapsedTimer took;
+        took.start();
+        Run run = run_cli(arguments, "s3cret\n");
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(port.toUtf8() + " is not a serial port"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // The frame has no escaping: such a byte would end its field early. Refused before the
+    // sensor is looked for, so nothing at all reaches it; the password is never shown.
+    void framebreakingBytesAreRefused_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("passwordFile");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("EOT in the password") << QStringList{}
+                                             << QByteArray("se\x04"
+                                                           "cret\n")
+                                             << QByteArray()
+                                             << QByteArray("password holds the "
+                                                           "control byte 0x04 (EOT)");
+        QTest::newRow("ETX in the password") << QStringList{}
+                                             << QByteArray("se\x03"
+                                                           "cret\n")
+                                             << QByteArray()
+                                             << QByteArray("password holds the "
+                                                           "control byte 0x03 (ETX)");
+        QTest::newRow("EOT in the password file")
+            << QStringList{} << QByteArray()
+            << QByteArray("se\x04"
+                          "cret\n")
+            << QByteArray("password holds the control byte 0x04 (EOT)");
+        QTest::newRow("EOT in the period")
+            << QStringList{"--period", QString("1") + QChar(4) + "5 min"} << QByteArray("secret\n")
+            << QByteArray() << QByteArray("period holds the control byte 0x04 (EOT)");
+        QTest::newRow("ETX in the period")
+            << QStringList{"--period", QString("15 min") + QChar(3)} << QByteArray("secret\n")
+            << QByteArray() << QByteArray("period holds the control byte 0x03 (ETX)");
+    }
+    void framebreakingBytesAreRefused() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, passwordFile);
+        QFETCH(QByteArray, named);
+        PtySensor sensor(*dir, "tty.sensor");
+        if (!passwordFile.isNull())
+            options << "--password-file" << write_file("password", passwordFile);
+        Run run =
+            run_cli(QStringList{"--device-dir", dir->path(), "join", "Home"} + options, input);
+        QCOMPARE(run.status, 64);
+        QVERIFY2(run.err.contains(named), run.err.constData());
+        QVERIFY(!run.err.contains("cret"));
+        QVERIFY(!run.err.contains("Looking for the sensor"));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(sensor.received(300ms).empty());
+    }
+
     void helpAndVersionPrintAndEndWell() {
         Run help = run_cli({"--help"});
         QCOMPARE(help.status, 0);
-        for (const char *part : {"list | join NETWORK", "--password-file", "Exit status:", "64"})
+        for (const char *part :
+             {"list | join NETWORK | ports", "--password-file", "Exit status:", "64", "ports  "})
             QVERIFY2(help.out.contains(part), part);
         Run version = run_cli({"--version"});
         QCOMPARE(version.status, 0);

@@ -40,6 +40,10 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
                    "Place it in your desired location to start monitoring\n"
                    "your indoor air quality in real time!"},
     {kErrorText, "ERROR"},
+    {kPasswordRefusedText, "The password holds the control byte %1, which the sensor would take "
+                           "for the end of the password."},
+    {kPeriodRefusedText, "The data update period holds the control byte %1, which the sensor "
+                         "would take for the end of the period."},
     {kNoListTitle, "No network list"},
     {kNoListText,
      "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},

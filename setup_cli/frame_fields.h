@@ -1,0 +1,12 @@
+// The fields that quenlor-setup puts in the configuration frame on the user's word, the password
+// and the period, checked before anything is sent: the frame has no escaping, so a field holding
+// EOT or ETX would end early and the sensor would read the rest as the next field.
+#pragma once
+
+#include "device_link/serial_port.h"
+
+#include <string>
+
+// Throws RunError(kUsage), naming the byte, when `field` holds EOT or ETX. `what` names the field
+// in the message ("The password"); the field's bytes are never shown.
+void refuse_frame_breaking_bytes(const Bytes &field, const std::string &what);

@@ -1,0 +1,164 @@
+// Trying every candidate port once, as the ports command does, on pseudo-terminals that the test
+// plays: what each probe got, and that no port stays open, the sensor's included.
+#include "device_link/port_check.h"
+#include "pty_sensor.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(PortOutcome)
+Q_DECLARE_METATYPE(OpenFailure)
+
+class PortCheckTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::string dev() const { return dir->path().toStdString(); }
+
+  private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+
+    void eachProbeSaysWhatItGot_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<PortOutcome>("outcome");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("the sensor") << 0x09 << PortOutcome::answered << 0;
+        QTest::newRow("silent") << -1 << PortOutcome::silent << 0;
+        QTest::newRow("an echo of the probe") << 0x08 << PortOutcome::other_answer << 0x08;
+        QTest::newRow("NAK") << 0x15 << PortOutcome::other_answer << 0x15;
+        QTest::newRow("NUL") << 0x00 << PortOutcome::other_answer << 0x00;
+    }
+    void eachProbeSaysWhatItGot() {
+        QFETCH(int, answer);
+        QFETCH(PortOutcome, outcome);
+        QFETCH(int, byte);
+        PtySensor sensor(*dir, "tty.port");
+        std::thread t;
+        if (answer >= 0)
+            t = answer_probe_later(sensor, static_cast<char>(answer));
+        PortCheck check = check_port(sensor.link_path());
+        if (t.joinable())
+            t.join();
+        QCOMPARE(check.port, sensor.link_path());
+        QCOMPARE(check.outcome, outcome);
+        QCOMPARE(int(check.byte), byte);
+        QVERIFY(check.system_text.empty());
+        QVERIFY(!sensor.opened_by_program());
+        QVERIFY(!s.is_open());
+    }
+
+    void portsThatCannotBeProbedSayWhy_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<PortOutcome>("outcome");
+        QTest::addColumn<QString>("systemText");
+        QTest::newRow("held by another program")
+            << "held" << PortOutcome::in_use << "Resource temporarily unavailable";
+        QTest::newRow("a link to nothing")
+            << "dangling" << PortOutcome::not_opened << "No such file or directory";
+        QTest::newRow("a plain file")
+            << "file" << PortOutcome::not_serial << "Inappropriate ioctl for device";
+        QTest::newRow("a directory") << "directory" << PortOutcome::not_serial << "Is a directory";
+    }
+    void portsThatCannotBeProbedSayWhy() {
+        QFETCH(QString, kind);
+        QFETCH(PortOutcome, outcome);
+        QFETCH(QString, systemText);
+        PtySensor sensor(*dir, "tty.held");
+        SerialPort holder;
+        std::string port = dir->filePath("tty." + kind).toStdString();
+        if (kind == "held") {
+            holder.open(sensor.link_path());
+            port = sensor.link_path();
+        } else if (kind == "dangling") {
+            QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(), port.c_str()) == 0);
+        } else if (kind == "file") {
+            QVERIFY(QFile(QString::fromStdString(port)).open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkdir(QString::fromStdString(port)));
+        }
+        int before = open_descriptor_count();
+        PortCheck check = check_port(port);
+        QCOMPARE(check.outcome, outcome);
+        QVERIFY2(QString::fromStdString(check.system_text).contains(systemText),
+                 check.system_text.c_str());
+        QCOMPARE(open_descriptor_count(), before);
+    }
+
+    // In the pass's order, every port, on past the sensor; each closed before the next is tried.
+    void everyCandidateInThePassOrderAndNoneLeftOpen() {
+        PtySensor a(*dir, "tty.a"), b(*dir, "cu.b"), c(*dir, "tty.c");
+        const std::vector<std::string> order = candidate_ports(false, dev());
+        std::vector<PtySensor *> ptys;
+        for (const std::string &port : order)
+            for (PtySensor *pty : {&a, &b, &c})
+                if (pty->link_path() == port)
+                    ptys.push_back(pty);
+        QCOMPARE(ptys.size(), std::size_t{3});
+        // The sensor is the first; each later port checks, when probed, that the one before it
+        // was closed.
+        std::atomic<int> closed_before_next{0};
+        std::thread sensor = answer_probe_later(*ptys[0], '\x09');
+        std::thread second([&] {
+            if (ptys[1]->await_probe() && !ptys[0]->opened_by_program())
+                ++closed_before_next;
+            ptys[1]->send("\x15");
+        });
+        std::thread third([&] {
+            if (ptys[2]->await_probe() && !ptys[1]->opened_by_program())
+                ++closed_before_next;
+        });
+        int before = open_descriptor_count();
+        std::vector<PortCheck> checks = check_ports(false, dev());
+        sensor.join();
+        second.join();
+        third.join();
+        QCOMPARE(checks.size(), std::size_t{3});
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            QCOMPARE(checks[i].port, order[i]);
+        QCOMPARE(checks[0].outcome, PortOutcome::answered);
+        QCOMPARE(checks[1].outcome, PortOutcome::other_answer);
+        QCOMPARE(checks[2].outcome, PortOutcome::silent);
+        QCOMPARE(closed_before_next.load(), 2);
+        QCOMPARE(open_descriptor_count(), before);
+        QVERIFY(!s.is_open());
+    }
+
+    void noCandidateNoCheck() { QVERIFY(check_ports(false, dev()).empty()); }
+
+    void anUnlistableDirectoryIsAnError() {
+        QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
+                                 check_ports(false, dev() + "/missing"));
+    }
+
+    void theSystemsRefusalsInAPersonsTerms_data() {
+        QTest::addColumn<bool>("os");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<OpenFailure>("failure");
+        QTest::newRow("claimed (TIOCEXCL)") << true << EBUSY << OpenFailure::in_use;
+        QTest::newRow("locked (flock)") << true << EWOULDBLOCK << OpenFailure::in_use;
+        QTest::newRow("no right to it") << true << EACCES << OpenFailure::permission_denied;
+        QTest::newRow("not permitted") << true << EPERM << OpenFailure::permission_denied;
+        QTest::newRow("no terminal") << true << ENOTTY << OpenFailure::not_serial;
+        QTest::newRow("a directory") << true << EISDIR << OpenFailure::not_serial;
+        QTest::newRow("missing") << true << ENOENT << OpenFailure::other;
+        QTest::newRow("no device behind it") << true << ENXIO << OpenFailure::other;
+        QTest::newRow("the link's own error") << false << EBUSY << OpenFailure::other;
+    }
+    void theSystemsRefusalsInAPersonsTerms() {
+        QFETCH(bool, os);
+        QFETCH(int, code);
+        QFETCH(OpenFailure, failure);
+        SerialError error(os ? SerialError::Kind::os : SerialError::Kind::link, code, "x");
+        QCOMPARE(open_failure_of(error), failure);
+    }
+};
+
+QTEST_GUILESS_MAIN(PortCheckTest)
+#include "port_check_test.moc"
