@@ -86,6 +86,8 @@ int main(int argc, char *argv[]) {
         WineSession wine(argv[2]);
         XDesktop desktop;
         unsetenv("QT_QPA_PLATFORM");
+        // The window is looked for by its English title.
+        setenv("LC_ALL", "C.UTF-8", 1);
         // No serial port at all: the program's first pass over COM1 to COM256 is part of its
         // start, as on a PC where the sensor is not plugged in yet.
         wine.unmap_ports();

@@ -365,6 +365,8 @@ int main(int argc, char *argv[]) {
         // The window programs draw on a display of their own; Qt picks its Windows platform.
         XDesktop desktop;
         unsetenv("QT_QPA_PLATFORM");
+        // The texts looked for on the screen are the English ones.
+        setenv("LC_ALL", "C.UTF-8", 1);
         Context context{wine, desktop, build, screenshots};
         for (const Case &c : cases) {
             auto start = std::chrono::steady_clock::now();
