@@ -83,8 +83,9 @@ int main(int argc, char *argv[]) {
     }
     try {
         std::string build = argv[1];
-        WineSession wine(argv[2]);
+        // Wine's desktop, started with the session's server, must already see the display.
         XDesktop desktop;
+        WineSession wine(argv[2], true);
         unsetenv("QT_QPA_PLATFORM");
         // The window is looked for by its English title.
         setenv("LC_ALL", "C.UTF-8", 1);

@@ -90,6 +90,8 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
         return "Connect opened no password dialog";
     c.desktop.type(dialog, password);
     c.desktop.shoot(dialog, c.screenshots / (shot + "-password.png"));
+    // The dialog's buttons ignore presses for a double-click's time after it opens.
+    std::this_thread::sleep_for(1s);
     c.desktop.click(dialog, kDialogOk.x, kDialogOk.y);
     Bytes frame = receive_through(sensor, kEtx);
     Bytes sent_frame = build_trame(network, password, "1 min");
@@ -195,7 +197,7 @@ std::string unplug_after_the_list_request(SimulatorProcess &sim) {
     while (!sim.output().contains("network list request")) {
         if (std::chrono::steady_clock::now() > deadline)
             return "the program never asked for the list";
-        std::this_thread::sleep_for(10ms);
+        sim.process().waitForReadyRead(50);
     }
     sim.stop();
     return "";
@@ -240,7 +242,7 @@ std::string command_line_cases(const Context &c) {
     const std::vector<std::pair<std::string, CommandCase>> cases{
         {"list", {kNetworks, {"list"}, "", 0, "Home\nCafé Wi-Fi\n"}},
         {"list --json",
-         {kNetworks, {"list", "--json"}, "", 0, R"({"text": "Home", "hex": "486f6d65"})"}},
+         {kNetworks, {"list", "--json"}, "", 0, R"("hex": "436166c3a92057692d4669")"}},
         {"join with --password-file",
          {kNetworks,
           {"join", "Café Wi-Fi", "--password-file", windows_path(password_file)},
@@ -361,9 +363,10 @@ int main(int argc, char *argv[]) {
         fs::path build = fs::absolute(argv[1]);
         fs::path screenshots = build / "screenshots";
         fs::create_directories(screenshots);
-        WineSession wine(argv[2]);
-        // The window programs draw on a display of their own; Qt picks its Windows platform.
+        // The window programs draw on a display of their own, which Wine's desktop, started with
+        // the session's server, must already see. Qt picks its Windows platform.
         XDesktop desktop;
+        WineSession wine(argv[2], true);
         unsetenv("QT_QPA_PLATFORM");
         // The texts looked for on the screen are the English ones.
         setenv("LC_ALL", "C.UTF-8", 1);

@@ -102,13 +102,16 @@ std::string read_file(const std::string &path) {
 
 } // namespace
 
-WineSession::WineSession(const std::string &work_dir) : work_dir_(fs::absolute(work_dir)) {
+WineSession::WineSession(const std::string &work_dir, bool on_display)
+    : work_dir_(fs::absolute(work_dir)) {
     fs::create_directories(work_dir_ + "/ports");
-    // Headless and quiet: no window for Wine's own dialogs, no prompt to install Mono or Gecko.
+    // Quiet: no prompt to install Mono or Gecko. Headless unless asked: no window for Wine's own
+    // dialogs. The desktop that the server's first program starts keeps the display it saw.
     setenv("WINEPREFIX", prefix().c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    unsetenv("DISPLAY");
+    if (!on_display)
+        unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unmap_ports();
     if (!fs::exists(prefix() + "/system.reg"))

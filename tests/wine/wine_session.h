@@ -21,8 +21,9 @@ struct WineRun {
 
 class WineSession {
   public:
-    // Makes the prefix in `work_dir` when it is missing and starts its server.
-    explicit WineSession(const std::string &work_dir);
+    // Makes the prefix in `work_dir` when it is missing and starts its server. Headless, unless
+    // `on_display`: then window programs draw on the X display that DISPLAY names.
+    explicit WineSession(const std::string &work_dir, bool on_display = false);
     // Stops this prefix's server, and only it.
     ~WineSession();
     WineSession(const WineSession &) = delete;
