@@ -473,7 +473,9 @@ class SetupCliTest : public QObject {
         auto pid = static_cast<pid_t>(cli.processId());
         QCOMPARE(::kill(pid, SIGTSTP), 0);
         QTRY_VERIFY_WITH_TIMEOUT(process_state(pid) == 'T', 5000);
-        QVERIFY(terminal.echo_on());
+        // On a loaded machine the stop can show in /proc before the terminal's new settings do.
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.echo_on(), 5000);
+        QCOMPARE(process_state(pid), 'T');
         QCOMPARE(::kill(pid, SIGCONT), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!terminal.echo_on(), 5000);
         QCOMPARE(::write(terminal.master, "s3cret\n", 7), ssize_t{7});
