@@ -6,6 +6,7 @@
 #include "device_link/config_frame.h"
 #include "link_case_data.h"
 #include "pty_sensor.h"
+#include "sensor_side.h"
 #include "wine_session.h"
 
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 
 using namespace std::chrono_literals;
 
+using namespace sensor_side;
+
 namespace {
 
 using Ports = std::map<int, std::unique_ptr<PtySensor>>;
@@ -29,27 +32,6 @@ using Ports = std::map<int, std::unique_ptr<PtySensor>>;
 // Wine starts a program in well under a second, more on a busy machine: each wait leaves room.
 constexpr std::chrono::milliseconds kGiveUp{15000};
 constexpr std::chrono::seconds kCaseBound{60};
-
-constexpr char kProbe = 0x08;
-constexpr char kFound = 0x09;
-constexpr char kListRequest = 0x06;
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
-constexpr char kEtx = 0x03;
-
-// What the program sends, up to and including `byte`; empty when `byte` has not come in time.
-Bytes receive_through(PtySensor &sensor, char byte, std::chrono::milliseconds give_up = kGiveUp) {
-    Bytes got;
-    auto deadline = std::chrono::steady_clock::now() + give_up;
-    while (std::chrono::steady_clock::now() < deadline) {
-        got += sensor.received(5ms);
-        if (got.find(byte) != Bytes::npos)
-            return got;
-        // Until the program opens the port, the master side reports a hang-up at once.
-        std::this_thread::sleep_for(1ms);
-    }
-    return {};
-}
 
 Bytes receive_count(PtySensor &sensor, std::size_t count) {
     Bytes got;

@@ -6,6 +6,7 @@
 //   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR
 #include "device_link/config_frame.h"
 #include "pty_sensor.h"
+#include "sensor_side.h"
 #include "tools/simulator_process.h"
 #include "wine_session.h"
 #include "x_desktop.h"
@@ -20,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace sensor_side;
 
 namespace {
 
@@ -27,13 +29,6 @@ constexpr int kSensorPort = 7;
 // Wine starts a program in about a second, more on a busy machine: each wait leaves room.
 constexpr std::chrono::milliseconds kGiveUp{20000};
 constexpr std::chrono::seconds kCaseBound{120};
-
-constexpr char kProbe = 0x08;
-constexpr char kFound = 0x09;
-constexpr char kListRequest = 0x06;
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
-constexpr char kEtx = 0x03;
 
 const std::string kMainTitle = "Quenlor wifi configurator";
 const std::string kPasswordTitle = "Please type your WIFI password";
@@ -58,19 +53,6 @@ struct Context {
     fs::path screenshots; // where each case leaves its pictures
 };
 
-// What the program sends, up to and including `byte`; empty when `byte` has not come in time.
-Bytes receive_through(PtySensor &sensor, char byte) {
-    Bytes got;
-    auto deadline = std::chrono::steady_clock::now() + kGiveUp;
-    while (std::chrono::steady_clock::now() < deadline) {
-        got += sensor.received(5ms);
-        if (got.find(byte) != Bytes::npos)
-            return got;
-        std::this_thread::sleep_for(1ms);
-    }
-    return {};
-}
-
 std::string hex(const Bytes &bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -93,7 +75,7 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
     // The dialog's buttons ignore presses for a double-click's time after it opens.
     std::this_thread::sleep_for(1s);
     c.desktop.click(dialog, kDialogOk.x, kDialogOk.y);
-    Bytes frame = receive_through(sensor, kEtx);
+    Bytes frame = receive_through(sensor, kEtx, kGiveUp);
     Bytes sent_frame = build_trame(network, password, "1 min");
     if (frame != sent_frame)
         return "the frame on the line was " + hex(frame) + "instead of " + hex(sent_frame);
@@ -136,7 +118,7 @@ std::string window_sets_up_the_sensor(const Context &c) {
                 std::string::npos)
                 return "the window did not say \"Device Found!\"";
             c.desktop.click(main, kScan.x, kScan.y);
-            if (receive_through(sensor, kListRequest) != Bytes(1, kListRequest))
+            if (receive_through(sensor, kListRequest, kGiveUp) != Bytes(1, kListRequest))
                 return "Scan did not send the list request alone";
             sensor.send("\x02Home\nCaf\xE9\n\x03");
             std::this_thread::sleep_for(500ms);
