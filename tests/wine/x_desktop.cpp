@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -119,29 +120,33 @@ XDesktop::~XDesktop() {
     waitpid(server_, nullptr, 0);
 }
 
+// The shown window titled exactly `title`, or an empty string when there is none.
+static std::string shown_window(const std::string &title) {
+    auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    return found.status == 0 ? found.output.substr(0, found.output.find('\n')) : "";
+}
+
+// Asks `shown` again every `step` until it says yes or `give_up` has passed; its last answer.
+static bool poll_until(const std::function<bool()> &shown, std::chrono::milliseconds step,
+                       std::chrono::milliseconds give_up) {
+    auto deadline = Clock::now() + give_up;
+    while (!shown()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
 std::string XDesktop::await_window(const std::string &title,
                                    std::chrono::milliseconds give_up) const {
-    auto deadline = Clock::now() + give_up;
-    do {
-        auto found =
-            run_command({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-        if (found.status == 0 && !found.output.empty())
-            return found.output.substr(0, found.output.find('\n'));
-        std::this_thread::sleep_for(20ms);
-    } while (Clock::now() < deadline);
-    return "";
+    std::string window;
+    poll_until([&] { return !(window = shown_window(title)).empty(); }, 20ms, give_up);
+    return window;
 }
 
 bool XDesktop::await_no_window(const std::string &title, std::chrono::milliseconds give_up) const {
-    auto deadline = Clock::now() + give_up;
-    do {
-        auto found =
-            run_command({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-        if (found.output.empty())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < deadline);
-    return false;
+    return poll_until([&] { return shown_window(title).empty(); }, 50ms, give_up);
 }
 
 void XDesktop::point_at(const std::string &window) const {
