@@ -1,4 +1,6 @@
-// The terminal over POSIX termios, for macOS and Linux.
+// The terminal over POSIX termios, for macOS and Linux. The prompt reads a passphrase the way
+// BSD's readpassphrase(3) does: its signal handlers only record the signal; the reading loop puts
+// the terminal back and lets the signal act, and after a stop it starts the prompt over.
 #include "setup_cli/terminal.h"
 
 #include <cerrno>
@@ -6,61 +8,113 @@
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// The terminal's settings before echo was turned off, for the signal handlers to put back, and
-// the settings without echo, for the prompt to go on with after a stop.
-termios saved_settings{};
-termios quiet_settings{};
-
+// Signals that end the program at the prompt, and those that stop it (Ctrl+Z, and reading or
+// setting the terminal from the background).
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// An interrupted prompt must not leave the person's shell without echo.
-void restore_and_end(int signal_number) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+volatile std::sig_atomic_t caught_signal = 0;
+
+void record_signal(int signal_number) {
+    int saved_errno = errno;
+    caught_signal = signal_number;
+    errno = saved_errno;
 }
 
-// Ctrl+Z at the prompt: the shell gets its echo back while the program is stopped, and echo goes
-// off again once it goes on (fg), or at once when the system does not stop it (a process group
-// that no shell controls). The handler is reset by its own call (SA_RESETHAND), so that the signal
-// raised again stops the program; it is set again for the next Ctrl+Z.
-void restore_and_stop(int signal_number);
-
-struct sigaction stopping_action() {
-    struct sigaction stopping {};
-    stopping.sa_handler = restore_and_stop;
-    sigemptyset(&stopping.sa_mask);
-    stopping.sa_flags = SA_RESETHAND | SA_NODEFER;
-    return stopping;
+bool is_stopping(int signal_number) {
+    for (int s : kStoppingSignals)
+        if (s == signal_number)
+            return true;
+    return false;
 }
 
-void restore_and_stop(int signal_number) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    std::raise(signal_number);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet_settings);
-    struct sigaction stopping = stopping_action();
-    sigaction(SIGTSTP, &stopping, nullptr);
-}
+// The recording handler for every signal of the prompt, and the actions it replaced, which are
+// put back before the signal is let act. A signal that was ignored stays ignored.
+class PromptSignals {
+  public:
+    PromptSignals() {
+        struct sigaction recording {};
+        recording.sa_handler = record_signal;
+        sigemptyset(&recording.sa_mask);
+        // No SA_RESTART: a signal must end the wait for the terminal.
+        recording.sa_flags = 0;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN)
+                sigaction(kSignals[i], &recording, nullptr);
+        }
+    }
+    ~PromptSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    PromptSignals(const PromptSignals &) = delete;
+    PromptSignals &operator=(const PromptSignals &) = delete;
 
-std::optional<std::string> read_line() {
-    std::string line;
+    // While blocked, a signal waits for the reading loop's pselect(), which lets it in atomically:
+    // one that comes just before the wait still ends it.
+    sigset_t block() {
+        sigset_t set, previous_mask;
+        sigemptyset(&set);
+        for (int s : kSignals)
+            sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &previous_mask);
+        return previous_mask;
+    }
+
+  private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
+    struct sigaction previous_[std::size(kSignals)] {};
+};
+
+// Sets the terminal, again when a signal that was recorded interrupts the call.
+bool set_terminal(const termios &settings) {
     for (;;) {
+        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &settings) == 0)
+            return true;
+        if (errno != EINTR || caught_signal != 0)
+            return false;
+    }
+}
+
+enum class Outcome { line, end_of_input, signal, failed };
+
+// Reads one line, waiting with the prompt's signals let in only during the wait.
+Outcome read_line(std::string &line, const sigset_t &wait_mask) {
+    line.clear();
+    for (;;) {
+        if (caught_signal != 0)
+            return Outcome::signal;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(STDIN_FILENO, &readable);
+        int ready = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr, &wait_mask);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return Outcome::failed;
+        }
         char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n <= 0)
-            return line.empty() ? std::nullopt : std::optional(line);
+        if (n < 0)
+            return Outcome::failed;
+        if (n == 0)
+            return line.empty() ? Outcome::end_of_input : Outcome::line;
         if (c == '\n')
-            return line;
+            return Outcome::line;
         line += c;
     }
 }
+
+const char *const kTypingStartsOver = "Typing starts over: type the whole password again.\n";
 
 } // namespace
 
@@ -70,36 +124,60 @@ bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 bool standard_input_is_mintty() { return false; }
 
 std::optional<std::string> read_line_without_echo(const std::string &prompt) {
-    if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
-        throw std::runtime_error("the terminal's settings cannot be read");
-    quiet_settings = saved_settings;
-    quiet_settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    // The Return key still moves the cursor to the next line.
-    quiet_settings.c_lflag |= ICANON | ECHONL;
+    for (bool again = false;; again = true) {
+        // Read each time: a change made with stty while the program was stopped is kept.
+        termios saved{};
+        if (tcgetattr(STDIN_FILENO, &saved) != 0)
+            throw std::runtime_error("the terminal's settings cannot be read");
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        // The Return key still moves the cursor to the next line.
+        quiet.c_lflag |= ICANON | ECHONL;
 
-    struct sigaction restoring {
-    }, previous[std::size(kEndingSignals)];
-    restoring.sa_handler = restore_and_end;
-    sigemptyset(&restoring.sa_mask);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-        sigaction(kEndingSignals[i], &restoring, &previous[i]);
-    struct sigaction stopping = stopping_action(), previous_stop;
-    sigaction(SIGTSTP, &stopping, &previous_stop);
-    std::optional<std::string> line;
-    bool quiet_now = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet_settings) == 0;
-    if (quiet_now) {
-        std::cerr << prompt;
-        line = read_line();
+        caught_signal = 0;
+        std::string line;
+        Outcome outcome = Outcome::signal;
+        bool quiet_now = false;
+        bool restored = true;
+        {
+            PromptSignals signals;
+            // Turning echo off from the background brings SIGTTOU, recorded like any other.
+            quiet_now = set_terminal(quiet);
+            if (quiet_now) {
+                sigset_t wait_mask = signals.block();
+                if (again)
+                    std::cerr << kTypingStartsOver;
+                std::cerr << prompt << std::flush;
+                outcome = read_line(line, wait_mask);
+                restored = set_terminal(saved);
+                sigprocmask(SIG_SETMASK, &wait_mask, nullptr);
+            }
+        }
+        const int signal_number = caught_signal;
+        if (signal_number != 0) {
+            // The terminal is back and the signal's own action too: it ends or stops the program
+            // as it would have without the prompt. After a key (Ctrl+Z, Ctrl+C) the shell's next
+            // words start on a line of their own.
+            if (signal_number == SIGTSTP || signal_number == SIGINT)
+                std::cerr << std::endl;
+            raise(signal_number);
+            if (is_stopping(signal_number)) {
+                // Continued (fg): what was typed before the stop was thrown away with the
+                // terminal's input, so the prompt starts over.
+                continue;
+            }
+            throw std::runtime_error("the prompt was interrupted");
+        }
+        if (!quiet_now)
+            throw std::runtime_error("the terminal's echo cannot be turned off");
+        if (!restored)
+            throw std::runtime_error("the terminal's echo cannot be turned back on");
+        if (outcome == Outcome::failed)
+            throw std::runtime_error("the terminal cannot be read");
+        if (outcome == Outcome::end_of_input)
+            return std::nullopt;
+        return line;
     }
-    // First, so that a late Ctrl+Z cannot turn echo off again once it is back.
-    sigaction(SIGTSTP, &previous_stop, nullptr);
-    if (quiet_now)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-        sigaction(kEndingSignals[i], &previous[i], nullptr);
-    if (!quiet_now)
-        throw std::runtime_error("the terminal's echo cannot be turned off");
-    return line;
 }
 
 void prepare_console_output() {}

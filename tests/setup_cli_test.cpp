@@ -1,6 +1,7 @@
 // quenlor-setup run as its own program, the way scripts run it: against the sensor simulator, and
 // against sensors played by the test on pseudo-terminals, reading its exit status and output.
 #include "name_text/name_text.h"
+#include "interactive_shell.h"
 #include "pty_sensor.h"
 #include "tools/simulator_process.h"
 
@@ -83,16 +84,6 @@ struct Terminal {
 };
 
 const QByteArray kPrompt = "Password for \"Home\": ";
-
-// The state letter of /proc/PID/stat: T while stopped.
-char process_state(pid_t pid) {
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return '?';
-    QByteArray line = stat.readAll();
-    qsizetype after_name = line.lastIndexOf(')');
-    return after_name >= 0 && after_name + 2 < line.size() ? line.at(after_name + 2) : '?';
-}
 
 Run run_cli(const QStringList &arguments, const QByteArray &input = {}) {
     QProcess cli;
@@ -458,32 +449,60 @@ class SetupCliTest : public QObject {
         QVERIFY(terminal.echo_on());
     }
 
-    // Ctrl+Z at the prompt gives the shell its echo back; fg turns it off again for the prompt.
-    void aStopAtThePromptGivesTheShellItsEchoBack() {
-        Terminal terminal;
-        QVERIFY(terminal.master >= 0);
+    // The prompt in a person's terminal: a shell with job control starts join, and the person
+    // stops it with Ctrl+Z (after typing part of the password or nothing), looks around in the
+    // shell, brings it back with fg and types the whole password; or gives up with Ctrl+C.
+    void aStopOrAnInterruptAtThePrompt_data() {
+        QTest::addColumn<QByteArray>("typedBeforeEachStop");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<bool>("interrupted");
+        QTest::newRow("Ctrl+Z after part of the password") << QByteArray("s3c") << 1 << false;
+        QTest::newRow("Ctrl+Z twice, nothing typed") << QByteArray() << 2 << false;
+        QTest::newRow("Ctrl+C after part of the password") << QByteArray("s3c") << 0 << true;
+        QTest::newRow("Ctrl+C after a stop") << QByteArray("s3") << 1 << true;
+    }
+    void aStopOrAnInterruptAtThePrompt() {
+        QFETCH(QByteArray, typedBeforeEachStop);
+        QFETCH(int, stops);
+        QFETCH(bool, interrupted);
         PtySensor sensor(*dir, "tty.quenlor");
-        QProcess cli;
-        // A process group of its own, as a shell gives each job: the system does not stop a
-        // process group that no shell could start again (the test's may be such a group).
-        cli.setChildProcessModifier([] { ::setpgid(0, 0); });
-        QByteArray err = start_at_password_prompt(cli, terminal);
-        QVERIFY2(err.contains(kPrompt), err.constData());
-        QVERIFY(!terminal.echo_on());
-        auto pid = static_cast<pid_t>(cli.processId());
-        QCOMPARE(::kill(pid, SIGTSTP), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(process_state(pid) == 'T', 5000);
-        // On a loaded machine the stop can show in /proc before the terminal's new settings do.
-        QTRY_VERIFY_WITH_TIMEOUT(terminal.echo_on(), 5000);
-        QCOMPARE(process_state(pid), 'T');
-        QCOMPARE(::kill(pid, SIGCONT), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.echo_on(), 5000);
-        QCOMPARE(::write(terminal.master, "s3cret\n", 7), ssize_t{7});
+        InteractiveShell shell("shell> ");
+        QVERIFY(shell.started());
+        QVERIFY(shell.await_prompt());
+        // The shell shows what is typed at its own prompt only while the terminal echoes: the
+        // command line, with its "$?", is never the output of the command.
+        auto shell_echoes_and_says = [&shell](const QByteArray &status) {
+            shell.type("echo status=$?\n");
+            return shell.await("echo status=$?") && shell.await("status=" + status) &&
+                   shell.await_prompt();
+        };
+        shell.type(QByteArray(QUENLOR_SETUP) + " --device-dir '" + dir->path().toLocal8Bit() +
+                   "' join Home\n");
+        QVERIFY2(shell.await(kPrompt), shell.shown().constData());
+        for (int stop = 1; stop <= stops; ++stop) {
+            shell.type(typedBeforeEachStop + "\x1A");
+            QVERIFY2(shell.await_prompt(), shell.shown().constData());
+            // 148: stopped by SIGTSTP.
+            QVERIFY2(shell_echoes_and_says("148"), shell.shown().constData());
+            shell.type("fg\n");
+            QVERIFY2(shell.await("Typing starts over: type the whole password again.\r\n" +
+                                 kPrompt),
+                     shell.shown().constData());
+        }
+        if (interrupted) {
+            shell.type(typedBeforeEachStop + "\x03");
+            QVERIFY2(shell.await_prompt(), shell.shown().constData());
+            QVERIFY2(shell_echoes_and_says("130"), shell.shown().constData());
+            QVERIFY(!sensor.await_probe(200ms));
+            return;
+        }
+        shell.type("s3cret\n");
         QVERIFY(sensor.answer_probe('\x09'));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         sensor.send("\x06");
-        QCOMPARE(finish(cli).status, 0);
-        QVERIFY(terminal.echo_on());
+        QVERIFY2(shell.await("Success!") && shell.await_prompt(), shell.shown().constData());
+        QVERIFY2(shell_echoes_and_says("0"), shell.shown().constData());
+        QVERIFY2(!shell.shown().contains("s3"), shell.shown().constData());
     }
 
     void passwordInputThatCannotServe_data() {
