@@ -228,6 +228,7 @@ void open_ConnectionResult_popup() {
     info->move(10, 10);
     txtvarInfo.bind(info);
     show_and_activate(popup);
+    ignore_presses_while_opening(popup);
     show_result(kConnectingText.shown());
     connection_waiting_loop();
 }

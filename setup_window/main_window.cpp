@@ -5,6 +5,7 @@
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/period_accessible.h"
+#include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
 
 #include <QFontMetrics>
@@ -204,6 +205,7 @@ void start_configurator(const std::string &device_dir) {
     QObject::connect(btnConnect, &QPushButton::clicked, open_password_popup);
     press_on_return(btnConnect);
     connect_from_the_list();
+    ignore_held_keys(QCoreApplication::instance());
 
     root->show();
     waitForConnection(QString());

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ class ConnectDialogsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PtySensor> sensor;
+    const int system_interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
 
     void select(int row) {
         listbox->setCurrentRow(row);
@@ -78,6 +80,9 @@ class ConnectDialogsTest : public QObject {
 
   private slots:
     void init() {
+        // The dialogs take presses at once, as after the double-click interval; the tests of
+        // that interval set their own.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
         QVERIFY(start_with_sensor(*sensor, *dir));
@@ -88,6 +93,7 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(root));
     }
     void cleanup() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
         close_configurator();
         sensor.reset();
     }
@@ -511,7 +517,6 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(entry->text(), password);
         QCOMPARE(timerCombo->currentText(), period);
 
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
         QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(sensor->received(150ms).empty());
@@ -550,7 +555,6 @@ class ConnectDialogsTest : public QObject {
         QFETCH(int, interval);
         QFETCH(int, waited);
         QFETCH(bool, taken);
-        const int system_interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
         select(0);
         btnConnect->click();
@@ -560,7 +564,6 @@ class ConnectDialogsTest : public QObject {
         auto *reveal = dialog->findChild<QCheckBox *>();
         QTest::mouseClick(reveal, Qt::LeftButton);
         QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
         QCOMPARE(reveal->isChecked(), taken);
         if (taken) {
             QCOMPARE(sensor->received(), kUntouchedFrame);
@@ -569,6 +572,74 @@ class ConnectDialogsTest : public QObject {
             QVERIFY(sensor->received(150ms).empty());
             QCOMPARE(password_dialog(), dialog);
         }
+    }
+
+    // The result dialog opens where the password dialog was: the second click of a double click
+    // on OK, or a second Return, must not close it before the answer is seen.
+    void theResultDialogIgnoresPressesAsItOpens_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("waited");
+        QTest::addColumn<bool>("taken");
+        for (const QString press : {"mouse", "Return", "Enter", "Space"})
+            QTest::addRow("%s inside the interval", qPrintable(press)) << press << 5000 << 0 << false;
+        QTest::newRow("mouse after it") << QString("mouse") << 200 << 400 << true;
+        QTest::newRow("Return after it") << QString("Return") << 200 << 400 << true;
+    }
+    void theResultDialogIgnoresPressesAsItOpens() {
+        QFETCH(QString, press);
+        QFETCH(int, interval);
+        QFETCH(int, waited);
+        QFETCH(bool, taken);
+        select(0);
+        btnConnect->click();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QList<QWidget *> results = open_windows(kResultTitle.shown());
+        QCOMPARE(results.size(), 1);
+        QWidget *result = results.first();
+        QTRY_COMPARE(QApplication::activeWindow(), result);
+        QTest::qWait(waited);
+        QPushButton *ok = ok_button(result);
+        if (press == "mouse")
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else if (press == "Space")
+            QTest::keyClick(ok, Qt::Key_Space);
+        else
+            QTest::keyClick(ok, press == "Return" ? Qt::Key_Return : Qt::Key_Enter);
+        QCOMPARE(open_windows(kResultTitle.shown()).isEmpty(), taken);
+    }
+
+    // A held Return repeats: on Connect or on a row, only its first press counts, so that the
+    // repeats neither open more dialogs nor press the password dialog's OK with the initial text.
+    void aHeldReturnPressesOnce_data() {
+        QTest::addColumn<bool>("onTheList");
+        QTest::newRow("on Connect") << false;
+        QTest::newRow("on a row") << true;
+    }
+    void aHeldReturnPressesOnce() {
+        QFETCH(bool, onTheList);
+        select(0);
+        QWidget *pressed = onTheList ? static_cast<QWidget *>(listbox) : btnConnect;
+        pressed->setFocus();
+        QTest::keyPress(pressed, Qt::Key_Return);
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), entry_of(dialog));
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            for (QWidget *target : {QApplication::focusWidget(), pressed}) {
+                QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+                QApplication::sendEvent(target, &held);
+            }
+        }
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(open_windows(kPasswordTitle.shown()).size(), 1);
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        // A new press is the user's own.
+        QTest::keyClick(entry_of(dialog), Qt::Key_Return);
+        QCOMPARE(sensor->received(), kUntouchedFrame);
     }
 
     void closingTheMainWindowEndsTheProgramWithDialogsOpen() {

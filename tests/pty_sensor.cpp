@@ -25,7 +25,12 @@ PtySensor::PtySensor(const QTemporaryDir &dir, const std::string &link_name) {
     tcgetattr(slave, &tio);
     cfmakeraw(&tio);
     tcsetattr(slave, TCSANOW, &tio);
-    ::close(slave);
+    // Kept open until the sensor is gone for good: the system gives the pseudo-terminal's number
+    // to no other while one of its ends is open. Else, once unplugged, another test's new
+    // pseudo-terminal could take that number, and a program still probing this link would reach
+    // that test's sensor. Unplugging still hangs the line up for the program.
+    reserved_slave_ = slave;
+    fcntl(reserved_slave_, F_SETFD, FD_CLOEXEC);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     // A program that the test starts must not hold the sensor's side, or unplugging would not
     // hang up the line.
@@ -39,6 +44,7 @@ PtySensor::PtySensor(const QTemporaryDir &dir, const std::string &link_name) {
 PtySensor::~PtySensor() {
     unplug();
     unlink(link_path_.c_str());
+    ::close(reserved_slave_);
 }
 
 void PtySensor::send(const Bytes &bytes) {
@@ -76,7 +82,7 @@ Bytes PtySensor::received(std::chrono::milliseconds wait) {
 }
 
 bool PtySensor::await_probe(std::chrono::milliseconds give_up) {
-    // Until the program opens the port, the master reports a hang-up at once: poll in short steps.
+    // Poll in short steps, so that the deadline is kept whatever the line does.
     auto deadline = std::chrono::steady_clock::now() + give_up;
     while (std::chrono::steady_clock::now() < deadline) {
         if (received(std::chrono::milliseconds{5}).find('\x08') != Bytes::npos)
@@ -129,7 +135,10 @@ bool PtySensor::opened_by(pid_t pid) const {
     if (!fds)
         return false;
     bool found = false;
+    const std::string reserved = std::to_string(reserved_slave_);
     while (dirent *entry = readdir(fds)) {
+        if (pid == getpid() && entry->d_name == reserved)
+            continue;
         std::string fd_path = fd_dir + "/" + entry->d_name;
         char target[256];
         ssize_t n = readlink(fd_path.c_str(), target, sizeof target - 1);

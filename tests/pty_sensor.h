@@ -37,7 +37,7 @@ class PtySensor {
     // no more, as a port whose wire is still busy: the program's next write waits until the
     // sensor reads. The line stays so while the descriptor returned is open.
     int fill_line(char filler);
-    // True while some descriptor of this process has the slave open.
+    // True while some descriptor of this process, other than the sensor's own, has the slave open.
     bool opened_by_program() const;
     // True while some descriptor of process `pid` has the slave open.
     bool opened_by(pid_t pid) const;
@@ -46,6 +46,7 @@ class PtySensor {
 
   private:
     int master_ = -1;
+    int reserved_slave_ = -1;
     std::string slave_path_;
     std::string link_path_;
 };
