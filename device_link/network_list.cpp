@@ -1,5 +1,7 @@
 #include "device_link/network_list.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char kListRequest = 0x06; // ACK
@@ -17,15 +19,28 @@ bool wait_for_list_start(SerialPort &port, std::chrono::milliseconds bound) {
     return false;
 }
 
-// Cuts the block at its kMaxNames-th LF, so that it splits into kMaxNames names at most.
-void keep_first_names(Bytes &block) {
+// Cuts the block at its kMaxNames-th LF, so that it splits into kMaxNames names at most; true when
+// it cut.
+bool keep_first_names(Bytes &block) {
     std::size_t lf = Bytes::npos;
     for (std::size_t names = 0; names < kMaxNames; ++names) {
         lf = block.find(kLf, lf + 1);
         if (lf == Bytes::npos)
-            return;
+            return false;
     }
     block.resize(lf);
+    return true;
+}
+
+// Why read_until() returned `block`, read with `deadline`.
+ListEnd end_of(const Bytes &block, std::chrono::steady_clock::time_point deadline) {
+    if (!block.empty() && static_cast<std::uint8_t>(block.back()) == kEtx)
+        return ListEnd::end_byte;
+    if (block.size() >= kMaxBlockSize)
+        return ListEnd::size_bound;
+    if (std::chrono::steady_clock::now() >= deadline)
+        return ListEnd::time_bound;
+    return ListEnd::pause;
 }
 
 } // namespace
@@ -44,14 +59,27 @@ std::vector<Bytes> split_network_block(const Bytes &block) {
     }
 }
 
-std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
-                                                       std::chrono::milliseconds start_bound,
-                                                       std::chrono::milliseconds block_bound) {
+std::optional<NetworkList> read_network_list(SerialPort &port,
+                                             std::chrono::milliseconds start_bound,
+                                             std::chrono::milliseconds block_bound) {
     port.write(Bytes(1, kListRequest));
     if (!wait_for_list_start(port, start_bound))
         return std::nullopt;
-    Bytes block =
-        port.read_until(kEtx, kMaxBlockSize, std::chrono::steady_clock::now() + block_bound);
-    keep_first_names(block);
-    return split_network_block(block);
+    const auto deadline = std::chrono::steady_clock::now() + block_bound;
+    Bytes block = port.read_until(kEtx, kMaxBlockSize, deadline);
+    NetworkList list;
+    list.end = end_of(block, deadline);
+    if (keep_first_names(block))
+        list.end = ListEnd::name_bound;
+    list.pieces = split_network_block(block);
+    return list;
+}
+
+std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
+                                                       std::chrono::milliseconds start_bound,
+                                                       std::chrono::milliseconds block_bound) {
+    std::optional<NetworkList> list = read_network_list(port, start_bound, block_bound);
+    if (!list)
+        return std::nullopt;
+    return std::move(list->pieces);
 }

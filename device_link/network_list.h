@@ -23,11 +23,31 @@ constexpr std::size_t kMaxNames = 200000;
 // trimmed. For a well-formed block the last piece is the lone end byte.
 std::vector<Bytes> split_network_block(const Bytes &block);
 
+// How the block ended. Only with the end byte is the list whole; otherwise the last piece may be
+// the start of a name.
+enum class ListEnd {
+    end_byte,   // the end byte came
+    pause,      // the sensor stopped sending for longer than the read time-out before it
+    time_bound, // it was still sending when `block_bound` had passed
+    size_bound, // kMaxBlockSize bytes came without it
+    name_bound, // past kMaxNames names, the rest dropped; every piece kept is a whole name
+};
+
+struct NetworkList {
+    std::vector<Bytes> pieces; // split_network_block() of what was kept
+    ListEnd end = ListEnd::end_byte;
+};
+
 // Writes the list request, skips every byte before the list's start byte and reads the block up
 // to and including its end byte. The block also ends, with what has arrived, when the sensor
 // pauses for longer than the read time-out or at one of the bounds above; past kMaxNames names the
 // rest is dropped. Nothing when the start byte has not come within `start_bound`; throws
 // SerialError when the link fails.
+std::optional<NetworkList>
+read_network_list(SerialPort &port, std::chrono::milliseconds start_bound = kListStartBound,
+                  std::chrono::milliseconds block_bound = kListBlockBound);
+
+// read_network_list() for a caller that shows whatever came: the pieces alone.
 std::optional<std::vector<Bytes>>
 request_network_list(SerialPort &port, std::chrono::milliseconds start_bound = kListStartBound,
                      std::chrono::milliseconds block_bound = kListBlockBound);

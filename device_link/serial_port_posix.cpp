@@ -200,6 +200,13 @@ void SerialPort::close() {
     buffer_pos_ = 0;
     // Leave the device claimable again for whoever opens it next.
     ioctl(fd, TIOCNXCL);
+    // Output the device has not taken is dropped, and input nobody read along with it: the last
+    // close of a tty otherwise waits for the output to drain. macOS holds the close while the
+    // probe waits to go out to a port that never takes it; Linux holds it, for a CDC ACM device
+    // that reads nothing, up to the port's closing wait, 30 s by default. Nor may a silent
+    // candidate's probe reach its device after the pass has moved on. On a device that has gone
+    // away the flush fails, and the close follows all the same.
+    tcflush(fd, TCIOFLUSH);
     if (::close(fd) != 0)
         throw os_error("close");
 }

@@ -1,6 +1,7 @@
 // The serial link over the Win32 comm API, for Windows. The port is opened for this program alone
 // and every read and write is bounded by the driver's own time-outs (COMMTIMEOUTS), so that no
 // call can hang; a device that has gone away ends in an error instead of a loop of empty reads.
+#include "device_link/comm_settings.h"
 #include "device_link/serial_port.h"
 #include "device_link/utf16_win32.h"
 #include "device_link/windows_ports.h"
@@ -16,17 +17,16 @@ static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
 static_assert(windows_error::operation_aborted == ERROR_OPERATION_ABORTED);
 static_assert(windows_error::device_not_connected == ERROR_DEVICE_NOT_CONNECTED);
 static_assert(windows_error::device_removed == ERROR_DEVICE_REMOVED);
+static_assert(comm_value::no_parity == NOPARITY);
+static_assert(comm_value::one_stop_bit == ONESTOPBIT);
+static_assert(comm_value::dtr_control_enable == DTR_CONTROL_ENABLE);
+static_assert(comm_value::rts_control_enable == RTS_CONTROL_ENABLE);
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kReadChunk = 4096;
-constexpr char kXon = 0x11;
-constexpr char kXoff = 0x13;
-// A quarter of the 4096-byte input buffer that Windows' drivers have by default: accepted by
-// every driver, whatever flow control is on.
-constexpr WORD kFlowLimit = 1024;
 
 // The system's own text for the error, in the person's language, as UTF-8.
 std::string system_message(DWORD code) {
@@ -71,37 +71,6 @@ COMMTIMEOUTS link_timeouts(std::chrono::milliseconds read, std::chrono::millisec
     timeouts.WriteTotalTimeoutConstant = std::max<DWORD>(milliseconds(write), 1);
     timeouts.WriteTotalTimeoutMultiplier = milliseconds(write_time_per_byte(speed));
     return timeouts;
-}
-
-// Every field the link relies on, so that nothing another program or a driver left counts:
-// equal XON and XOFF characters, say, make SetCommState fail.
-void put_line_settings(DCB &dcb) {
-    dcb.fBinary = TRUE;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.fParity = FALSE;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDsrSensitivity = FALSE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fTXContinueOnXoff = TRUE;
-    dcb.XonChar = kXon;
-    dcb.XoffChar = kXoff;
-    dcb.XonLim = kFlowLimit;
-    dcb.XoffLim = kFlowLimit;
-    dcb.fErrorChar = FALSE;
-    dcb.ErrorChar = 0;
-    dcb.EofChar = 0;
-    dcb.EvtChar = 0;
-    dcb.fNull = FALSE; // NUL is a byte like any other
-    dcb.fAbortOnError = FALSE;
-    // DTR and RTS are raised and held, as a POSIX system does when it opens a tty: a sensor
-    // behind a USB adapter sees a host that is there, and no line toggles that could reset a
-    // board wired to them.
-    dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
 }
 
 } // namespace

@@ -42,11 +42,12 @@ const char *const kDescription =
 const char *const kEpilog =
     "\n"
     "Exit status:\n"
-    "  0   the sensor joined the network, or the list was printed; ports: the sensor\n"
-    "      answered on one of the ports\n"
+    "  0   the sensor joined the network, or the whole list was printed; ports: the\n"
+    "      sensor answered on one of the ports\n"
     "  1   the sensor could not join the network (password, network out of reach)\n"
-    "  2   no sensor found, or --port is not a serial port\n"
-    "  3   the sensor did not answer in time\n"
+    "  2   no sensor found, --port is not a serial port, or --device-dir cannot be\n"
+    "      listed\n"
+    "  3   the sensor did not answer in time, or its list of networks was cut\n"
     "  4   the link to the sensor failed (unplugged)\n"
     "  64  the command line or the password input was wrong\n"
     "\n"
@@ -80,8 +81,9 @@ struct Options {
     QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
                                     "name as drawn) and \"hex\" (its exact bytes); ports: one "
                                     "object a port."};
-    QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex, such as "
-                                  "436166e9; spaces between bytes are allowed."};
+    QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex digits 0-9, "
+                                  "a-f, A-F, such as 436166e9; spaces between bytes are "
+                                  "allowed."};
     QCommandLineOption period{"period",
                               "join: how often the sensor sends its data, as the window offers "
                               "it: \"1 min\" (the default), \"5 min\", ... \"1440 min\".",
@@ -113,17 +115,31 @@ milliseconds seconds_of(const QCommandLineParser &parser, const QCommandLineOpti
     return milliseconds{std::llround(seconds * 1000)};
 }
 
+// ASCII's hex digits only: QChar::isDigit() also takes the digits of other scripts, such as
+// Arabic-Indic ones, which fromHex() turns into other bytes than the ones the installer meant.
+bool is_hex_digit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 Bytes bytes_of_hex(const QString &text) {
-    QString digits = text;
-    digits.remove(QChar(' '));
-    bool hex_only = std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return c.isDigit() || (c.toLower() >= QChar('a') && c.toLower() <= QChar('f'));
-    });
-    if (!hex_only || digits.size() % 2 != 0)
-        usage_error(QStringLiteral("With --hex, NETWORK is its bytes as pairs of hex digits, "
-                                   "such as 436166e9, not \"%1\".")
-                        .arg(text));
-    return QByteArray::fromHex(digits.toLatin1()).toStdString();
+    const QString expected = QStringLiteral("With --hex, NETWORK is its bytes as pairs of hex "
+                                            "digits (0-9, a-f, A-F), such as 436166e9, not \"%1\"")
+                                 .arg(text);
+    QByteArray digits;
+    for (char32_t c : text.toUcs4()) {
+        if (c == U' ')
+            continue;
+        if (!is_hex_digit(c)) {
+            const QString code =
+                QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QChar('0'));
+            usage_error(expected + QStringLiteral(": \"%1\" (U+%2) is not a hex digit.")
+                                       .arg(QString::fromUcs4(&c, 1), code));
+        }
+        digits += static_cast<char>(c);
+    }
+    if (digits.size() % 2 != 0)
+        usage_error(expected + QStringLiteral(": it has an odd number of digits."));
+    return QByteArray::fromHex(digits).toStdString();
 }
 
 Bytes bytes_of_text(const QString &text) {
@@ -154,7 +170,10 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     o.password.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({o.help, o.version, o.port, o.find_timeout, o.device_dir, o.json, o.hex,
                        o.period, o.password_file, o.timeout, o.password});
-    parser.addPositionalArgument("list | join NETWORK | ports", "The command, as above.");
+    // Qt cuts a name wider than the options' column in the middle of a word: the row names the
+    // argument in a word, and the usage line gives its whole syntax.
+    parser.addPositionalArgument("command", "list, join NETWORK or ports, as above.",
+                                 "list | join NETWORK | ports");
 
     if (!parser.parse(arguments))
         usage_error(parser.errorText());

@@ -6,10 +6,10 @@
 #include <string>
 
 enum ExitStatus : int {
-    kDone = 0,     // the sensor joined the network, or the list was printed
+    kDone = 0,     // the sensor joined the network, or the whole list was printed
     kRefused = 1,  // the sensor answered NAK
-    kNoSensor = 2, // no port answered the probe in time
-    kNoAnswer = 3, // the sensor did not answer the request in time
+    kNoSensor = 2, // no port answered the probe in time, or the ports could not be listed
+    kNoAnswer = 3, // the sensor did not answer the request in time, or cut its list short
     kLinkLost = 4, // the serial link failed, most often because the sensor went away
     kUsage = 64,   // the command line, or the password input, was wrong
 };

@@ -76,8 +76,22 @@ void find_sensor(const Request &request) {
             std::this_thread::sleep_for(std::min<Clock::duration>(kPassInterval, deadline - now));
         }
     } catch (const std::filesystem::filesystem_error &e) {
-        throw RunError(kNoSensor,
-                       std::string("Cannot look among the serial ports: ") + e.what() + ".");
+        throw device_dir_error(request, e);
     }
     std::cerr << "Found the sensor." << std::endl;
+}
+
+RunError device_dir_error(const Request &request, const std::filesystem::filesystem_error &e) {
+    std::string message = "The device directory " + request.device_dir.toStdString();
+    if (e.code() == std::errc::no_such_file_or_directory)
+        message += " does not exist.";
+    else if (e.code() == std::errc::not_a_directory)
+        message += " is not a directory.";
+    else
+        message += " cannot be read: " + e.code().message() + ".";
+    if (request.device_dir != Request().device_dir)
+        message += " Give --device-dir the directory where the sensor's port is linked, such as "
+                   "the sensor simulator's, or leave it out to look in " +
+                   Request().device_dir.toStdString() + ".";
+    return RunError(kNoSensor, message);
 }

@@ -39,9 +39,9 @@ int join_network(const Request &request, const Bytes &password) {
         return kDone;
     case Answer::failure:
         std::cout << "Not joined: the sensor could not join " << network << "." << std::endl;
-        std::cerr << "Check the password and that the network is within the sensor's reach "
-                     "(quenlor-setup list shows the networks it sees), then run the command "
-                     "again."
+        std::cerr << "Check the password (capital letters count) and that the network is a "
+                     "2.4 GHz one within the sensor's reach (quenlor-setup list shows the "
+                     "networks it sees), then run the command again."
                   << std::endl;
         return kRefused;
     case Answer::none:

@@ -24,6 +24,47 @@ std::vector<Bytes> names_of(std::vector<Bytes> pieces) {
     return pieces;
 }
 
+// The names of a list that ended without its end byte: the piece after the last LF may be the
+// start of a name, and is dropped unless the name bound ended the list, which keeps whole names
+// only.
+std::vector<Bytes> whole_names_of(std::vector<Bytes> pieces, ListEnd end) {
+    if (end != ListEnd::name_bound)
+        pieces.pop_back();
+    return pieces;
+}
+
+std::string cut_list_message(ListEnd end, std::size_t names) {
+    std::string why;
+    switch (end) {
+    case ListEnd::pause:
+        why = "the sensor stopped sending for more than " + std::to_string(kReadTimeout.count()) +
+              " ms before the end of its list";
+        break;
+    case ListEnd::time_bound:
+        why = "the sensor was still sending it after " +
+              std::to_string(kListBlockBound.count() / 1000) + " s";
+        break;
+    case ListEnd::size_bound:
+        why = "the sensor sent " + std::to_string(kMaxBlockSize / (1024 * 1024)) +
+              " MiB without ending it, far more than any real list";
+        break;
+    case ListEnd::name_bound:
+    case ListEnd::end_byte:
+        why = "the sensor sent more than " + std::to_string(kMaxNames) +
+              " names, far more than any real list";
+        break;
+    }
+    std::string kept = "No name came whole before the cut.";
+    if (names == 1)
+        kept = "Only the first name, which came whole, is printed; the sensor may see more.";
+    if (names > 1)
+        kept = "Only the first " + std::to_string(names) +
+               " names, which came whole, are printed; the sensor may see more.";
+    return "The list of networks was cut: " + why + ". " + kept +
+           " Run the command again; if the list is cut again, unplug the sensor and plug it in "
+           "again.";
+}
+
 void print_json(const std::vector<Bytes> &names) {
     QJsonArray rows;
     for (const Bytes &name : names) {
@@ -38,20 +79,24 @@ void print_json(const std::vector<Bytes> &names) {
 
 int list_networks(const Request &request) {
     std::cerr << "Asking the sensor for the Wi-Fi networks it sees..." << std::endl;
-    std::optional<std::vector<Bytes>> pieces = request_network_list(s);
-    if (!pieces)
+    std::optional<NetworkList> list = read_network_list(s);
+    if (!list)
         throw RunError(kNoAnswer, "The sensor did not send its list of networks within " +
                                       std::to_string(kListStartBound.count() / 1000) +
                                       " s. Run the command again; if that does not help, unplug "
                                       "the sensor and plug it in again.");
-    std::vector<Bytes> names = names_of(std::move(*pieces));
-    if (request.json) {
+    const bool whole = list->end == ListEnd::end_byte;
+    std::vector<Bytes> names = whole ? names_of(std::move(list->pieces))
+                                     : whole_names_of(std::move(list->pieces), list->end);
+    if (request.json)
         print_json(names);
-        return kDone;
-    }
-    for (const Bytes &name : names)
-        std::cout << name_as_text(name) << "\n";
-    if (names.empty())
+    else
+        for (const Bytes &name : names)
+            std::cout << name_as_text(name) << "\n";
+    std::cout.flush();
+    if (!whole)
+        throw RunError(kNoAnswer, cut_list_message(list->end, names.size()));
+    if (names.empty() && !request.json)
         std::cerr << "The sensor sees no Wi-Fi network." << std::endl;
     return kDone;
 }

@@ -3,6 +3,7 @@
 #include "device_link/port_check.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
+#include "setup_cli/find_sensor.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -107,8 +108,7 @@ std::vector<PortCheck> checks_for(const Request &request) {
     try {
         return check_ports(kHostIsWindows, QFile::encodeName(request.device_dir).toStdString());
     } catch (const std::filesystem::filesystem_error &e) {
-        throw RunError(kNoSensor,
-                       std::string("Cannot look among the serial ports: ") + e.what() + ".");
+        throw device_dir_error(request, e);
     }
 }
 

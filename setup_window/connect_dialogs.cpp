@@ -1,70 +1,30 @@
 #include "setup_window/connect_dialogs.h"
 
 #include "device_link/config_frame.h"
-#include "device_link/discovery.h"
+#include "setup_window/dialog_frame.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 #include <algorithm>
-#include <chrono>
+#include <cctype>
 
 Bytes ssid;
 QString pwd;
 
 namespace {
 
-constexpr std::chrono::milliseconds kPollDelay{1};
 constexpr int kEntryWidthChars = 32;
-constexpr int kDialogMargin = 10;
 // Below OK, the last free row of the 150-pixel dialog.
-constexpr int kRefusalY = 118;
-constexpr QSize kDialogSize{380, 150};
-constexpr QPoint kDialogOffset{300, 100};
-
-// Where a dialog, frame and all, would stand out of the screen's free area (beside the main window
-// on a small screen at 200 %), it is moved back just inside, so that its OK stays within reach.
-QPoint on_screen(QPoint at, QSize size) {
-    const QRect room = root->screen()->availableGeometry();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
-    return at;
-}
-
-// A dialog window of the main window, so that it stays above it, not modal, placed from the main
-// window's content area. Escape closes it as the window manager would.
-QDialog *make_dialog(const QString &title) {
-    auto *dialog = new QDialog(root);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAttribute(Qt::WA_QuitOnClose, false);
-    dialog->setWindowTitle(title);
-    dialog->resize(kDialogSize);
-    dialog->move(root->mapToGlobal(QPoint(0, 0)) + kDialogOffset);
-    return dialog;
-}
-
-// Shown on the screen, and with the keyboard, also where the window manager would leave it on the
-// main window: the user has just asked for it.
-void show_and_activate(QDialog *dialog) {
-    dialog->show();
-    dialog->move(on_screen(dialog->pos(), dialog->frameGeometry().size()));
-    dialog->activateWindow();
-}
-
-template <typename W> W *placed(W *widget, int x, int y) {
-    widget->adjustSize();
-    widget->move(x, y);
-    return widget;
-}
+constexpr int kLineY = 118;
+// Names the password dialogs and the parts of them that update_password_dialogs() reads.
+const QString kPasswordDialogName = QStringLiteral("password_dialog");
+const QString kLineName = QStringLiteral("line_under_the_entry");
 
 std::optional<Bytes> selected_network() {
     const auto rows = listbox->selectedItems();
@@ -124,42 +84,58 @@ QString refusal(const QLineEdit *password_txt) {
     return {};
 }
 
+// WPA takes a passphrase of 8 to 63 bytes, or a key of 64 hexadecimal digits. An empty password
+// is an open network's.
+bool no_network_takes(const QString &password) {
+    const std::size_t size = utf8(password).size();
+    if (size == 0)
+        return false;
+    if (size < 8)
+        return true;
+    if (size == 64)
+        return !std::ranges::all_of(password, [](QChar c) {
+            return c.unicode() < 128 && std::isxdigit(c.unicode()) != 0;
+        });
+    return size > 63;
+}
+
+// The line under the entry and OK, in order of weight: a byte the frame cannot carry and an
+// answer still awaited disable OK; a password no network takes only warns.
+void update_password_dialog(QDialog *popup) {
+    auto *password_txt = popup->findChild<QLineEdit *>();
+    auto *ok = popup->findChild<QPushButton *>();
+    auto *line = popup->findChild<QLabel *>(kLineName);
+    QString text = refusal(password_txt);
+    bool may_send = text.isEmpty();
+    if (may_send && answer_is_awaited()) {
+        text = kStillAnsweringText.shown();
+        may_send = false;
+    }
+    // The untouched initial text is the sensor's own default, not the user's password.
+    if (text.isEmpty() && password_txt->isModified() && no_network_takes(password_txt->text()))
+        text = kPasswordLengthWarning.shown();
+    ok->setEnabled(may_send);
+    line->setText(text);
+    line->adjustSize();
+    line->setVisible(!text.isEmpty());
+}
+
 // The frame has no escaping: a password or period holding EOT or ETX would end its field early
 // and the sensor would read another period than the one chosen. While either holds one, OK (and
 // Return with it) does nothing and a line under the entry says why. The period is the main
 // window's, which stays usable while the dialog is open.
-void refuse_frame_breaking_bytes(QLineEdit *password_txt, QPushButton *ok, QWidget *popup) {
-    auto *why = new QLabel(popup);
-    why->setTextFormat(Qt::PlainText);
-    why->setWordWrap(true);
-    why->setFixedWidth(popup->width() - 2 * kDialogMargin);
-    why->move(kDialogMargin, kRefusalY);
-    why->hide();
-    auto update = [password_txt, ok, why] {
-        const QString text = refusal(password_txt);
-        ok->setEnabled(text.isEmpty());
-        why->setText(text);
-        why->adjustSize();
-        why->setVisible(!text.isEmpty());
-    };
+void watch_password_dialog(QDialog *popup, QLineEdit *password_txt) {
+    auto *line = new QLabel(popup);
+    line->setObjectName(kLineName);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setFixedWidth(popup->width() - 2 * kDialogMargin);
+    line->move(kDialogMargin, kLineY);
+    line->hide();
+    auto update = [popup] { update_password_dialog(popup); };
     QObject::connect(password_txt, &QLineEdit::textChanged, popup, update);
     QObject::connect(timerCombo, &QComboBox::currentTextChanged, popup, update);
     update();
-}
-
-// Sets the text of every result dialog and has screen readers say it, as they do not speak a
-// label's own change of text: an alert on the label, and the text as the description of the
-// dialog's OK, which has the keyboard, so that a change of it is read out and it is read with OK.
-void show_result(const QString &text) {
-    txtvarInfo.set(text);
-    for (const QPointer<QLabel> &label : txtvarInfo.labels) {
-        if (label.isNull() || !label->isVisible())
-            continue;
-        if (auto *ok = label->window()->findChild<QPushButton *>())
-            ok->setAccessibleDescription(text);
-        QAccessibleEvent alert(label.data(), QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
 }
 
 } // namespace
@@ -170,6 +146,7 @@ void open_password_popup() {
     if (!network_name)
         return;
     QDialog *popup = make_dialog(kPasswordTitle.shown());
+    popup->setObjectName(kPasswordDialogName);
     QLabel *name = make_name_label(*network_name, popup);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
@@ -192,7 +169,7 @@ void open_password_popup() {
     QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
         popup_close(password_txt, popup, name);
     });
-    refuse_frame_breaking_bytes(password_txt, ok, popup);
+    watch_password_dialog(popup, password_txt);
 
     show_and_activate(popup);
     ignore_presses_while_opening(popup);
@@ -206,50 +183,8 @@ void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_n
     wifi_connect();
 }
 
-void wifi_connect() {
-    Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
-    try {
-        s.write(trame);
-    } catch (const SerialError &) {
-        return;
-    }
-    open_ConnectionResult_popup();
-}
-
-void open_ConnectionResult_popup() {
-    QDialog *popup = make_dialog(kResultTitle.shown());
-    // Return closes the dialog through OK, Escape as the window manager would: the wait goes on.
-    auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
-    auto *info = new QLabel(popup);
-    info->setFont(font_label);
-    info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    info->move(10, 10);
-    txtvarInfo.bind(info);
-    show_and_activate(popup);
-    ignore_presses_while_opening(popup);
-    show_result(kConnectingText.shown());
-    connection_waiting_loop();
-}
-
-void connection_waiting_loop() {
-    std::optional<std::uint8_t> byte;
-    try {
-        byte = s.read_byte();
-    } catch (const SerialError &) {
-        return;
-    }
-    switch (classify_answer(byte)) {
-    case Answer::success:
-        show_result(kSuccessText.shown());
-        return;
-    case Answer::failure:
-        show_result(kErrorText.shown());
-        return;
-    case Answer::none:
-        // Tied to the main window, not the dialog: closing the dialog does not stop the wait.
-        QTimer::singleShot(kPollDelay, root, connection_waiting_loop);
-        return;
-    }
+void update_password_dialogs() {
+    for (QDialog *popup : root->findChildren<QDialog *>(kPasswordDialogName,
+                                                         Qt::FindDirectChildrenOnly))
+        update_password_dialog(popup);
 }

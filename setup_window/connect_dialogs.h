@@ -1,5 +1,7 @@
 // The Connect flow: the password dialog for the selected network, the configuration frame sent
-// on its OK, and the "INFO" dialog that polls the link until the sensor answers.
+// on its OK, and the "INFO" dialog that polls the link until the sensor answers. One attempt at a
+// time: from the frame's going out until its answer, the time-out or an unplug, nothing else is
+// sent, and each result dialog shows the answer to its own frame.
 #pragma once
 
 #include "device_link/serial_port.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 
 // What the last OK sent: the network name as the sensor's bytes, and the password.
 extern Bytes ssid;
@@ -34,6 +37,15 @@ inline constexpr UiText kSuccessText{"ConnectDialogs",
                                                        "start monitoring\n"
                                                        "your indoor air quality in real time!")};
 inline constexpr UiText kErrorText{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "ERROR")};
+inline constexpr UiText kDisconnectedText{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor was disconnected.")};
+inline constexpr UiText kNoAnswerText{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor did not answer.")};
+// Under "ERROR", in a label of its own, so that a screen reader reads both.
+inline constexpr UiText kRefusedAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Check the password (capital letters count) and that the "
+                                        "network is a 2.4 GHz one within the sensor's reach.")};
 // The line under the password entry while the password or the period holds a byte that would end
 // its field of the frame; %1 names the byte ("0x04 (EOT)").
 inline constexpr UiText kPasswordRefusedText{
@@ -44,9 +56,32 @@ inline constexpr UiText kPeriodRefusedText{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "The data update period holds the control byte %1, which "
                                         "the sensor would take for the end of the period.")};
+// The same line while another attempt's answer is awaited: OK is disabled until it ends.
+inline constexpr UiText kStillAnsweringText{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor is still answering the "
+                                                          "previous attempt: please wait.")};
+// The same line, as a warning only, for a password no Wi-Fi network takes (OK stays enabled: an
+// open network takes an empty password).
+inline constexpr UiText kPasswordLengthWarning{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi passwords have 8 to 63 "
+                                                          "characters: the sensor will probably "
+                                                          "not join.")};
+
+// How long an answer is awaited after the frame went out; 60 s unless a test sets it.
+extern std::chrono::milliseconds answer_timeout;
 
 void open_password_popup();
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);
 void wifi_connect();
 void open_ConnectionResult_popup();
 void connection_waiting_loop();
+
+// True from a frame's going out until its answer, its time-out or an unplug.
+bool answer_is_awaited();
+// A new main window starts with no answer awaited.
+void forget_attempt();
+// Ends the wait for the sensor's answer, if one is awaited, with `text` in its result dialog.
+void end_wait_for_answer(const QString &text);
+// Brings the OK and the line under the entry of every open password dialog up to date with the
+// password, the period and whether an answer is awaited.
+void update_password_dialogs();

@@ -1,6 +1,7 @@
 #include "setup_window/main_window.h"
 
 #include "device_link/discovery.h"
+#include "device_link/hang_up.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
@@ -35,6 +36,8 @@ QPushButton *btnConnect = nullptr;
 namespace {
 
 constexpr std::chrono::milliseconds kWaitStepDelay{500};
+// How often the window at rest asks the system whether the sensor's device is still there.
+constexpr std::chrono::milliseconds kPresenceCheckDelay{500};
 constexpr int kListWidthChars = 32;
 constexpr int kListHeightRows = 10;
 constexpr int kMinListRows = 3;
@@ -183,6 +186,7 @@ void start_configurator(const std::string &device_dir) {
     create_timer_combo();
     txtvar = TextValue{};
     txtvarInfo = TextValue{};
+    forget_attempt();
 
     labelInfo = make_label(QString());
     txtvar.bind(labelInfo);
@@ -206,6 +210,13 @@ void start_configurator(const std::string &device_dir) {
     press_on_return(btnConnect);
     connect_from_the_list();
     ignore_held_keys(QCoreApplication::instance());
+    // Every exchange runs on this thread, so the check never comes in the middle of one.
+    auto *presence_check = new QTimer(root);
+    QObject::connect(presence_check, &QTimer::timeout, root, [] {
+        if (sensor_found && device_hung_up(s))
+            deviceDisconnected();
+    });
+    presence_check->start(kPresenceCheckDelay);
 
     root->show();
     waitForConnection(QString());
@@ -239,11 +250,14 @@ void deviceConnected() {
     place(timerCombo, 10, 80);
     place(labelScanWifi, 10, 120);
     place(listbox, 10, kListTop);
-    btnScan = new QPushButton(kScanText.shown(), root);
-    btnScan->setFont(font_label);
-    btnScan->adjustSize();
-    QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);
-    press_on_return(btnScan);
+    // Made once: a sensor found again after an unplug finds the button there.
+    if (!btnScan) {
+        btnScan = new QPushButton(kScanText.shown(), root);
+        btnScan->setFont(font_label);
+        btnScan->adjustSize();
+        QObject::connect(btnScan, &QPushButton::clicked, scanForWifiNetworks);
+        press_on_return(btnScan);
+    }
     place(btnScan, 290, 150);
     place(btnConnect, 290, 190);
     // The keyboard follows the set-up from top to bottom, starting at the period.
@@ -253,7 +267,28 @@ void deviceConnected() {
     timerCombo->setFocus();
 }
 
+void deviceDisconnected() {
+    if (!sensor_found)
+        return;
+    sensor_found = false;
+    try {
+        s.close();
+    } catch (const SerialError &) {
+        // The port of a device that has gone may refuse to close; it is closed all the same.
+    }
+    end_wait_for_answer(kDisconnectedText.shown());
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             labelComboTitle, timerCombo, labelScanWifi, listbox, btnScan, btnConnect})
+        control->hide();
+    // The sensor found next may be another one, seeing other networks.
+    listbox->clear();
+    btnConnect->setEnabled(false);
+    colour_texts();
+    waitForConnection(QString());
+}
+
 void onselect() {
+    // While an answer is awaited Connect stays disabled; it comes back with the answer.
     if (!listbox->selectedItems().isEmpty())
-        btnConnect->setEnabled(true);
+        btnConnect->setEnabled(!answer_is_awaited());
 }

@@ -64,4 +64,7 @@ void start_configurator(const std::string &device_dir = "/dev");
 void display_text(const QString &text);
 void waitForConnection(QString pt);
 void deviceConnected();
+// The sensor's device went away: the link is closed, any answer still awaited ends, and the
+// window waits for a sensor again as at start, with an empty list.
+void deviceDisconnected();
 void onselect();

@@ -57,7 +57,9 @@ void scanForWifiNetworks() {
     try {
         WaitCursor busy;
         pieces = request_network_list(s);
-    } catch (const SerialError &) {
+    } catch (const SerialError &e) {
+        if (e.device_gone())
+            deviceDisconnected();
         return;
     }
     if (!pieces) {

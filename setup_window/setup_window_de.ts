@@ -35,7 +35,7 @@
         <source>Success! Your Quenlor is now connected.
 Place it in your desired location to start monitoring
 your indoor air quality in real time!</source>
-        <translation>Geschafft! Ihr Quenlor ist jetzt verbunden.
+        <translation>Erfolg! Ihr Quenlor ist jetzt verbunden.
 Stellen Sie ihn an den gewünschten Ort, um die
 Luftqualität im Raum live zu verfolgen!</translation>
     </message>
@@ -49,7 +49,27 @@ Luftqualität im Raum live zu verfolgen!</translation>
     </message>
     <message>
         <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
-        <translation>Der Aktualisierungszeitraum enthält das Steuerbyte %1, das der Sensor für das Ende des Zeitraums halten würde.</translation>
+        <translation>Das Aktualisierungsintervall enthält das Steuerbyte %1, das der Sensor für das Ende des Intervalls halten würde.</translation>
+    </message>
+    <message>
+        <source>The sensor was disconnected.</source>
+        <translation>Der Sensor wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>The sensor did not answer.</source>
+        <translation>Der Sensor hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Check the password (capital letters count) and that the network is a 2.4 GHz one within the sensor&apos;s reach.</source>
+        <translation>Prüfen Sie das Passwort (Groß- und Kleinschreibung zählt) und ob das Netz ein 2,4-GHz-Netz in Reichweite des Sensors ist.</translation>
+    </message>
+    <message>
+        <source>The sensor is still answering the previous attempt: please wait.</source>
+        <translation>Der Sensor antwortet noch auf den vorigen Versuch: Bitte warten Sie.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
+        <translation>WLAN-Passwörter haben 8 bis 63 Zeichen: Der Sensor wird sich wahrscheinlich nicht verbinden.</translation>
     </message>
 </context>
 <context>
@@ -60,7 +80,7 @@ Luftqualität im Raum live zu verfolgen!</translation>
     </message>
     <message>
         <source>Waiting for Quenlor device connection</source>
-        <translation>Warte auf die Verbindung mit dem Quenlor-Gerät</translation>
+        <translation>Warten auf die Verbindung mit dem Quenlor-Gerät</translation>
     </message>
     <message>
         <source>Device Found!</source>
@@ -68,7 +88,7 @@ Luftqualität im Raum live zu verfolgen!</translation>
     </message>
     <message>
         <source>Select Data Update Period:</source>
-        <translation>Intervall der Datenaktualisierung wählen:</translation>
+        <translation>Aktualisierungsintervall wählen:</translation>
     </message>
     <message>
         <source>Scan for Wifi Networks:</source>
@@ -88,7 +108,7 @@ Luftqualität im Raum live zu verfolgen!</translation>
     </message>
     <message>
         <source>Data update period</source>
-        <translation>Intervall der Datenaktualisierung</translation>
+        <translation>Aktualisierungsintervall</translation>
     </message>
 </context>
 <context>

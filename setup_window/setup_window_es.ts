@@ -35,7 +35,7 @@
         <source>Success! Your Quenlor is now connected.
 Place it in your desired location to start monitoring
 your indoor air quality in real time!</source>
-        <translation>¡Listo! Su Quenlor ya está conectado.
+        <translation>¡Correcto! Su Quenlor ya está conectado.
 Colóquelo donde desee para empezar a seguir
 la calidad del aire interior en tiempo real.</translation>
     </message>
@@ -50,6 +50,26 @@ la calidad del aire interior en tiempo real.</translation>
     <message>
         <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
         <translation>El periodo de actualización contiene el byte de control %1, que el sensor tomaría por el final del periodo.</translation>
+    </message>
+    <message>
+        <source>The sensor was disconnected.</source>
+        <translation>El sensor se ha desconectado.</translation>
+    </message>
+    <message>
+        <source>The sensor did not answer.</source>
+        <translation>El sensor no ha respondido.</translation>
+    </message>
+    <message>
+        <source>Check the password (capital letters count) and that the network is a 2.4 GHz one within the sensor&apos;s reach.</source>
+        <translation>Compruebe la contraseña (las mayúsculas cuentan) y que la red sea de 2,4 GHz y esté al alcance del sensor.</translation>
+    </message>
+    <message>
+        <source>The sensor is still answering the previous attempt: please wait.</source>
+        <translation>El sensor aún está respondiendo al intento anterior: espere, por favor.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
+        <translation>Las contraseñas wifi tienen de 8 a 63 caracteres: es probable que el sensor no se conecte.</translation>
     </message>
 </context>
 <context>
@@ -68,7 +88,7 @@ la calidad del aire interior en tiempo real.</translation>
     </message>
     <message>
         <source>Select Data Update Period:</source>
-        <translation>Seleccione el período de actualización de datos:</translation>
+        <translation>Seleccione el periodo de actualización de datos:</translation>
     </message>
     <message>
         <source>Scan for Wifi Networks:</source>

@@ -36,8 +36,8 @@
 Place it in your desired location to start monitoring
 your indoor air quality in real time!</source>
         <translation>Réussi&#xa0;! Votre Quenlor est maintenant connecté.
-Placez-le à l&apos;endroit de votre choix pour suivre
-la qualité de l&apos;air intérieur en temps réel&#xa0;!</translation>
+Placez-le à l’endroit de votre choix pour suivre
+la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>ERROR</source>
@@ -51,6 +51,26 @@ la qualité de l&apos;air intérieur en temps réel&#xa0;!</translation>
         <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
         <translation>La période de mise à jour contient l’octet de contrôle %1, que le capteur prendrait pour la fin de la période.</translation>
     </message>
+    <message>
+        <source>The sensor was disconnected.</source>
+        <translation>Le capteur a été déconnecté.</translation>
+    </message>
+    <message>
+        <source>The sensor did not answer.</source>
+        <translation>Le capteur n’a pas répondu.</translation>
+    </message>
+    <message>
+        <source>Check the password (capital letters count) and that the network is a 2.4 GHz one within the sensor&apos;s reach.</source>
+        <translation>Vérifiez le mot de passe (les majuscules comptent) et que le réseau est en 2,4 GHz et à portée du capteur.</translation>
+    </message>
+    <message>
+        <source>The sensor is still answering the previous attempt: please wait.</source>
+        <translation>Le capteur répond encore à la tentative précédente : veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
+        <translation>Les mots de passe Wi-Fi ont de 8 à 63 caractères : le capteur ne se connectera probablement pas.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -60,7 +80,7 @@ la qualité de l&apos;air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>Waiting for Quenlor device connection</source>
-        <translation>En attente de la connexion de l&apos;appareil Quenlor</translation>
+        <translation>En attente de la connexion de l’appareil Quenlor</translation>
     </message>
     <message>
         <source>Device Found!</source>
@@ -100,7 +120,7 @@ la qualité de l&apos;air intérieur en temps réel&#xa0;!</translation>
     <message>
         <source>The sensor did not send its list of Wi-Fi networks.
 Press Scan to ask it again.</source>
-        <translation>Le capteur n&apos;a pas envoyé sa liste de réseaux Wi-Fi.
+        <translation>Le capteur n’a pas envoyé sa liste de réseaux Wi-Fi.
 Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>

@@ -94,6 +94,7 @@ class ConnectDialogsTest : public QObject {
     }
     void cleanup() {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
+        answer_timeout = 60s;
         close_configurator();
         sensor.reset();
     }
@@ -276,40 +277,87 @@ class ConnectDialogsTest : public QObject {
         }
     }
 
-    // Return (through the default OK) and Escape close the result dialog; the wait goes on.
-    void keysCloseTheResultDialogWhileTheWaitGoesOn_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    // While "Connecting..." shows, neither OK nor Return nor Escape dismisses the result dialog,
+    // which would hide the answer to come; once the answer is there, each closes it.
+    void theResultDialogStaysUntilTheAnswer_data() {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("Return") << QString("Return");
+        QTest::newRow("Escape") << QString("Escape");
+        QTest::newRow("OK clicked") << QString("OK");
     }
-    void keysCloseTheResultDialogWhileTheWaitGoesOn() {
-        QFETCH(int, key);
+    void theResultDialogStaysUntilTheAnswer() {
+        QFETCH(QString, press);
         select(0);
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
         QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(info);
         QTRY_COMPARE(QApplication::activeWindow(), info);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QTRY_VERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        auto do_press = [&] {
+            if (press == "OK")
+                QTest::mouseClick(ok_button(info), Qt::LeftButton);
+            else
+                QTest::keyClick(info, press == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+        };
+        do_press();
+        QCOMPARE(open_windows(kResultTitle.shown()).size(), 1);
+        QVERIFY(!ok_button(info)->isEnabled());
         sensor->send("\x15");
-        QTRY_COMPARE(txtvarInfo.text, kErrorText.shown());
+        QTRY_COMPARE(info_label(info)->text(), kErrorText.shown());
+        QVERIFY(ok_button(info)->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), ok_button(info));
+        if (press == "OK")
+            QTest::mouseClick(ok_button(info), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(),
+                            press == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(open_windows(kResultTitle.shown()).isEmpty());
     }
 
-    // What a screen reader reads with the result dialog's OK, which has the keyboard, is the
-    // text the dialog shows, as it changes.
+    // What a screen reader reads with the result dialog's OK, which has the keyboard once the
+    // answer is there, is the text the dialog shows, as it changes, with the advice under ERROR.
+    void theResultIsReadWithTheFocusedOK_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("joined") << QByteArray("\x06") << kSuccessText.shown();
+        QTest::newRow("refused") << QByteArray("\x15")
+                                 << kErrorText.shown() + "\n" + kRefusedAdvice.shown();
+    }
     void theResultIsReadWithTheFocusedOK() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, read);
         select(0);
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
         QWidget *info = open_windows(kResultTitle.shown()).value(0);
         QPushButton *ok = ok_button(info);
-        QTRY_COMPARE(QApplication::focusWidget(), ok);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(ok);
         QCOMPARE(access->text(QAccessible::Description), kConnectingText.shown());
-        sensor->send("\x06");
-        QTRY_COMPARE(access->text(QAccessible::Description), kSuccessText.shown());
+        sensor->send(answer.toStdString());
+        QTRY_COMPARE(access->text(QAccessible::Description), read);
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+    }
+
+    // "ERROR" keeps its text and its label; what to check goes in a label of its own, under it
+    // and above OK, shown with "ERROR" only.
+    void theAdviceUnderError() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        auto *advice = info->findChild<QLabel *>("advice");
+        QVERIFY(advice);
+        QVERIFY(!advice->isVisible());
+        sensor->send("\x15");
+        QTRY_COMPARE(info_label(info)->text(), QString("ERROR"));
+        QVERIFY(advice->isVisible());
+        QCOMPARE(advice->text(), QString("Check the password (capital letters count) and that the "
+                                         "network is a 2.4 GHz one within the sensor's reach."));
+        QVERIFY(advice->y() > info_label(info)->geometry().bottom());
+        QVERIFY(advice->geometry().bottom() < ok_button(info)->y());
     }
 
     void theUntouchedEntrySendsItsInitialText() {
@@ -400,7 +448,10 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(sensor->received(100ms).empty());
     }
 
-    void eachPasswordDialogSendsItsOwnNetwork() {
+    // Two password dialogs open: the second waits for the first one's answer (its OK disabled,
+    // the line under its entry saying why), then sends its own network; each result dialog keeps
+    // the answer to its own frame.
+    void eachAttemptShowsItsOwnAnswer() {
         select(0);
         btnConnect->click();
         QWidget *home = password_dialog();
@@ -416,61 +467,143 @@ class ConnectDialogsTest : public QObject {
                                            "Caf\xE9\x04"
                                            "enter wifi password\x04"
                                            "1 min\x03"));
-        listbox->clearSelection();
+        QWidget *first_result = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(!ok_button(home)->isEnabled());
+        auto *line = home->findChild<QLabel *>("line_under_the_entry");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), kStillAnsweringText.shown());
+        QTest::keyClick(entry_of(home), Qt::Key_Return);
+        QVERIFY(sensor->received(150ms).empty());
+
+        sensor->send("\x15");
+        QTRY_COMPARE(info_label(first_result)->text(), kErrorText.shown());
+        QVERIFY(ok_button(home)->isEnabled());
+        QVERIFY(!line->isVisible());
         ok_button(home)->click();
         QCOMPARE(sensor->received(), kUntouchedFrame);
-    }
-
-    void anAnswerAfterTheDialogClosedStillLands() {
-        select(0);
-        btnConnect->click();
-        confirm();
-        QCOMPARE(sensor->received(), kUntouchedFrame);
-        ok_button(open_windows("INFO").first())->click();
-        QTest::qWait(150);
         sensor->send("\x06");
         QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
-
-        btnConnect->click();
-        confirm();
-        QCOMPARE(open_windows("INFO").size(), 1);
-        QCOMPARE(info_label(open_windows("INFO").first())->text(), QString("Connecting..."));
+        QCOMPARE(info_label(first_result)->text(), kErrorText.shown());
+        QCOMPARE(open_windows(kResultTitle.shown()).size(), 2);
     }
 
-    void aScanWhileWaitingDropsAnAnswerBeforeSTX() {
+    // Closed by the window manager while the answer is awaited, the result dialog comes back
+    // with the answer.
+    void aResultDialogClosedMeanwhileComesBackWithTheAnswer() {
         select(0);
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(info->close());
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        sensor->send("\x06");
+        QTRY_COMPARE(open_windows(kResultTitle.shown()).size(), 1);
+        QCOMPARE(open_windows(kResultTitle.shown()).first(), info);
+        QCOMPARE(info_label(info)->text(), kSuccessText.shown());
+    }
+
+    // While the answer is awaited, Connect, Scan and Return on a row send nothing; the answer,
+    // which a list request would have read as noise, still lands, and they work again after it.
+    void nothingElseGoesOutWhileTheAnswerIsAwaited() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QVERIFY(!btnConnect->isEnabled());
+        QVERIFY(!btnScan->isEnabled());
+        btnScan->click();
+        btnConnect->click();
+        listbox->setFocus();
+        QTest::keyClick(listbox, Qt::Key_Return);
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(open_windows(kPasswordTitle.shown()).size(), 0);
+        sensor->send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+        QVERIFY(btnConnect->isEnabled());
+        QVERIFY(btnScan->isEnabled());
         std::thread t([this] {
             if (sensor->received(2s) == "\x06")
-                sensor->send("\x06\x02net\n\x03");
+                sensor->send("\x02net\n\x03");
         });
         btnScan->click();
         t.join();
         QCOMPARE(listbox->count(), 1);
-        QCOMPARE(listbox->item(0)->text(), QString("net"));
-        QTest::qWait(300);
-        QCOMPARE(txtvarInfo.text, QString("Connecting..."));
     }
 
-    void aWriteErrorOpensNoResultDialog() {
+    // Without an answer the attempt ends at the time-out (60 s in the program, short here), and
+    // bytes that are no answer do not end it sooner.
+    void noAnswerEndsAtTheTimeOut() {
+        answer_timeout = 800ms;
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QElapsedTimer clock;
+        clock.start();
+        sensor->send("\x42\x00\xFF");
+        QTRY_COMPARE_WITH_TIMEOUT(txtvarInfo.text, QString("The sensor did not answer."), 10000);
+        QVERIFY(clock.elapsed() >= 700);
+        QVERIFY(btnConnect->isEnabled());
+        QVERIFY(btnScan->isEnabled());
+        QVERIFY(ok_button(open_windows(kResultTitle.shown()).first())->isEnabled());
+    }
+
+    // A password that no Wi-Fi network takes is warned about under the entry, but may still be
+    // sent; the untouched initial text is the sensor's own and is not warned about.
+    void aPasswordNoNetworkTakesIsWarnedAbout_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("empty: an open network") << QString("") << false;
+        QTest::newRow("7 characters") << QString("1234567") << true;
+        QTest::newRow("8 characters") << QString("12345678") << false;
+        QTest::newRow("63 characters") << QString(63, 'a') << false;
+        QTest::newRow("64 hexadecimal digits") << QString(64, 'F') << false;
+        QTest::newRow("64, not hexadecimal") << QString(64, 'g') << true;
+        QTest::newRow("65 characters") << QString(65, 'a') << true;
+        QTest::newRow("untouched initial text") << QString() << false;
+    }
+    void aPasswordNoNetworkTakesIsWarnedAbout() {
+        QFETCH(QString, password);
+        QFETCH(bool, warned);
+        select(0);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QLineEdit *entry = entry_of(dialog);
+        if (!password.isNull()) {
+            entry->selectAll();
+            QTest::keyClick(entry, Qt::Key_Backspace);
+            QTest::keyClicks(entry, password);
+        }
+        auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
+        QCOMPARE(line->isVisible(), warned);
+        if (warned)
+            QCOMPARE(line->text(), QString("Wi-Fi passwords have 8 to 63 characters: the sensor "
+                                           "will probably not join."));
+        QVERIFY(ok_button(dialog)->isEnabled());
+        QVERIFY(line->geometry().bottom() < dialog->height());
+    }
+
+    // OK pressed for a sensor unplugged a moment before, when the window has not noticed yet:
+    // the frame cannot go out, and the result dialog says why.
+    void aWriteToAnUnpluggedSensorSaysItWasDisconnected() {
         select(0);
         btnConnect->click();
         sensor->unplug();
         confirm();
         QVERIFY(password_dialog() == nullptr);
-        QVERIFY(open_windows("INFO").isEmpty());
+        QCOMPARE(open_windows("INFO").size(), 1);
+        QCOMPARE(txtvarInfo.text, QString("The sensor was disconnected."));
+        QVERIFY(labelInfo->text().startsWith(kWaitingText.shown()));
     }
 
-    void aPollErrorLeavesTheDialogConnecting() {
+    void aPollErrorSaysTheSensorWasDisconnected() {
         select(0);
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
         sensor->unplug();
-        QTest::qWait(300);
-        QCOMPARE(txtvarInfo.text, QString("Connecting..."));
+        QTRY_COMPARE(txtvarInfo.text, QString("The sensor was disconnected."));
         QCOMPARE(open_windows("INFO").size(), 1);
     }
 
@@ -600,6 +733,9 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(results.size(), 1);
         QWidget *result = results.first();
         QTRY_COMPARE(QApplication::activeWindow(), result);
+        // Answered at once, so that OK may close the dialog.
+        sensor->send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
         QTest::qWait(waited);
         QPushButton *ok = ok_button(result);
         if (press == "mouse")

@@ -142,14 +142,13 @@ class FaultInjectionTest : public QObject {
             btnScan->click();
             t.join();
             QVERIFY2(clock.elapsed() < 3000, "the scan waited out its bound on a device that went");
-            QCOMPARE(listbox->count(), 1);
-            QCOMPARE(listbox->item(0)->text(), QString("Home"));
+            QCOMPARE(listbox->count(), 0);
         }
         if (stage == Stage::frameWrite) {
             btnConnect->click();
             sensor->unplug();
             visible_window(kPasswordTitle.shown())->findChild<QPushButton *>()->click();
-            QVERIFY(visible_window(kResultTitle.shown()) == nullptr);
+            QCOMPARE(txtvarInfo.text, kDisconnectedText.shown());
         }
         if (stage == Stage::resultPoll) {
             btnConnect->click();
@@ -158,17 +157,15 @@ class FaultInjectionTest : public QObject {
                                                "enter wifi password\x04"
                                                "1 min\x03"));
             sensor->unplug();
-            QTest::qWait(200);
-            QCOMPARE(txtvarInfo.text, kConnectingText.shown());
+            QTRY_COMPARE(txtvarInfo.text, kDisconnectedText.shown());
         }
         QVERIFY(responsive());
         QVERIFY2(cpu_while_waiting(1000) < 0.3, "something spins after the device went away");
-        if (stage != Stage::probe) {
-            // Scan on a link that has gone fails at once and leaves the list alone.
-            btnScan->click();
-            QCOMPARE(listbox->count(), 1);
-            QVERIFY(responsive());
-        }
+        // Back to waiting, with nothing left to press on a link that has gone.
+        QVERIFY(!s.is_open());
+        QVERIFY(labelInfo->text().startsWith("Waiting for Quenlor device connection"));
+        QVERIFY(!btnConnect->isVisible());
+        QVERIFY(btnScan == nullptr || !btnScan->isVisible());
         close_configurator();
         // The sensor's own side went with the unplugging; nothing of the program's is left.
         QCOMPARE(open_descriptor_count(), descriptors - 1);

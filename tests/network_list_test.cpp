@@ -11,6 +11,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::vector<Bytes>)
+Q_DECLARE_METATYPE(ListEnd)
 
 class NetworkListTest : public QObject {
     Q_OBJECT
@@ -158,6 +159,74 @@ class NetworkListTest : public QObject {
         QCOMPARE(list->size(), kMaxNames);
         QCOMPARE(list->front(), Bytes("0"));
         QCOMPARE(list->back(), std::to_string(kMaxNames - 1));
+    }
+
+    // Only a list that ended with its end byte is whole.
+    void theListSaysHowItEnded_data() {
+        QTest::addColumn<QByteArray>("sensorSends");
+        QTest::addColumn<ListEnd>("end");
+        QTest::newRow("end byte") << QByteArray("\x02one\ntwo\n\x03") << ListEnd::end_byte;
+        QTest::newRow("end byte straight after a name")
+            << QByteArray("\x02one\ntwo\x03") << ListEnd::end_byte;
+        QTest::newRow("pause in a name") << QByteArray("\x02one\ntw") << ListEnd::pause;
+        QTest::newRow("pause after a line end") << QByteArray("\x02one\n") << ListEnd::pause;
+        QTest::newRow("pause straight after the start byte")
+            << QByteArray("\x02") << ListEnd::pause;
+        QByteArray many = "\x02";
+        for (std::size_t i = 0; i < kMaxNames + 10; ++i)
+            many += QByteArray::number(qulonglong(i)) + "\n";
+        QTest::newRow("past the name bound, end byte and all")
+            << many + "\x03" << ListEnd::name_bound;
+    }
+    void theListSaysHowItEnded() {
+        QFETCH(QByteArray, sensorSends);
+        QFETCH(ListEnd, end);
+        PtySensor sensor(dir, "tty.ends");
+        SerialPort port;
+        open_link(port, sensor.link_path());
+        std::thread t([&] {
+            if (sensor.received(2s) == "\x06")
+                sensor.send(sensorSends.toStdString());
+        });
+        auto list = read_network_list(port);
+        t.join();
+        QVERIFY(list.has_value());
+        QCOMPARE(int(list->end), int(end));
+    }
+
+    // The sensor never stops sending: the bound that ends the block is named.
+    void anEndlessBlockSaysWhichBoundCutIt_data() {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("everyMs");
+        QTest::addColumn<int>("blockBoundMs");
+        QTest::addColumn<ListEnd>("end");
+        QTest::newRow("time bound") << QByteArray("n\n") << 20 << 500 << ListEnd::time_bound;
+        QTest::newRow("size bound")
+            << QByteArray(64 * 1024, 'n') << 0 << 60000 << ListEnd::size_bound;
+    }
+    void anEndlessBlockSaysWhichBoundCutIt() {
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, everyMs);
+        QFETCH(int, blockBoundMs);
+        QFETCH(ListEnd, end);
+        PtySensor sensor(dir, "tty.endless");
+        SerialPort port;
+        open_link(port, sensor.link_path());
+        std::atomic<bool> streaming{true};
+        std::thread t([&] {
+            if (sensor.received(2s) != "\x06")
+                return;
+            sensor.send("\x02");
+            while (streaming) {
+                if (sensor.send_some(chunk.toStdString()) == 0 || everyMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(qMax(everyMs, 1)));
+            }
+        });
+        auto list = read_network_list(port, 2s, std::chrono::milliseconds(blockBoundMs));
+        streaming = false;
+        t.join();
+        QVERIFY(list.has_value());
+        QCOMPARE(int(list->end), int(end));
     }
 
     void noSTXWithinTheBoundGivesNothing_data() {

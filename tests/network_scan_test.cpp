@@ -181,7 +181,9 @@ class NetworkScanTest : public QObject {
         QVERIFY(!btnConnect->isEnabled());
     }
 
-    void aDeviceErrorLeavesTheListAsItWas() {
+    // A sensor unplugged in the middle of its list: no part of the cut list is shown, and the
+    // window waits for a sensor again with an empty list.
+    void aSensorGoneInsideItsListShowsNoPartOfIt() {
         scan_with("\x02one\ntwo\n\x03");
         listbox->setCurrentRow(1);
         bool asked = false;
@@ -193,9 +195,9 @@ class NetworkScanTest : public QObject {
         btnScan->click();
         t.join();
         QVERIFY(asked);
-        QCOMPARE(row_bytes(), (QList<QByteArray>{"one", "two"}));
-        QCOMPARE(listbox->currentRow(), 1);
-        QVERIFY(listbox->item(1)->isSelected());
+        QCOMPARE(row_bytes(), QList<QByteArray>{});
+        QVERIFY(!listbox->isVisible());
+        QVERIFY(labelInfo->text().startsWith(kWaitingText.shown()));
     }
 
     void noListWithinTheBoundLeavesTheListAndTellsTheUser() {

@@ -265,6 +265,35 @@ class SerialPortTest : public QObject {
         QVERIFY(!sensor.opened_by_program());
         QVERIFY_THROWS_EXCEPTION(SerialError, port.read_byte());
     }
+
+    // A silent candidate: the probe still waits in the line, behind what the line could not pass
+    // on yet, when the pass closes the port. It is dropped there, never to reach the device after
+    // the pass has moved on.
+    void closeDropsWhatTheDeviceHasNotTaken() {
+        PtySensor sensor(dir, "tty.unread");
+        // Opened before the program claims the line, to keep the line busy.
+        int busy = ::open(sensor.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(busy >= 0);
+        SerialPort port;
+        open_link(port, sensor.link_path());
+        // Twice what the sensor's side of a pseudo-terminal holds unread (4 KiB), yet well within
+        // what the line takes on top of that (8 KiB): half of it at least, and what the program
+        // sends after it, waits in the line until the sensor reads.
+        const Bytes filler(8192, 'x');
+        QCOMPARE(::write(busy, filler.data(), filler.size()), ssize_t(filler.size()));
+        port.write("\x08unread"); // the probe, and more behind it
+        port.close();
+        ::close(busy);
+        Bytes drained;
+        for (Bytes more = sensor.received(100ms); !more.empty(); more = sensor.received(100ms))
+            drained += more;
+        QVERIFY2(drained.find_first_not_of('x') == Bytes::npos,
+                 "bytes sent before the close reached the sensor after it");
+        // The line itself still carries what the next open sends.
+        open_link(port, sensor.link_path());
+        port.write("\x06");
+        QCOMPARE(sensor.received(), Bytes("\x06"));
+    }
 };
 
 QTEST_GUILESS_MAIN(SerialPortTest)

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -562,6 +563,16 @@ class SetupCliTest : public QObject {
             << QStringList{"join", "--hex", "436"} << QByteArray("pairs of hex digits");
         QTest::newRow("not hex") << QStringList{"join", "--hex", "Home"}
                                  << QByteArray("pairs of hex digits");
+        // Digits of other scripts are digits to Qt, and would become other bytes.
+        QTest::newRow("Arabic-Indic digits")
+            << QStringList{"join", "--hex", QString::fromUtf8("\u0664\u0663\u0666\u0661")}
+            << QByteArray("(U+0664) is not a hex digit");
+        QTest::newRow("fullwidth digits")
+            << QStringList{"join", "--hex", QString::fromUtf8("43 \uFF16\uFF11")}
+            << QByteArray("(U+FF16) is not a hex digit");
+        QTest::newRow("a digit beyond the 16-bit range")
+            << QStringList{"join", "--hex", QString::fromUtf8("43\U0001D7D2\U0001D7D1")}
+            << QByteArray("(U+1D7D2) is not a hex digit");
         QTest::newRow("time-out that is not a number")
             << QStringList{"join", "Home", "--timeout", "soon"} << QByteArray("number of seconds");
         QTest::newRow("negative find time-out")
@@ -865,6 +876,129 @@ class SetupCliTest : public QObject {
         Run version = run_cli({"--version"});
         QCOMPARE(version.status, 0);
         QVERIFY(version.out.startsWith("quenlor-setup "));
+    }
+
+    // Each name stands whole in the rows of its section, never cut over two lines.
+    void helpShowsEveryNameWhole_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("usage line")
+            << QByteArray("Usage:") << QByteArray("list | join NETWORK | ports");
+        for (const char *command : {"list", "join NETWORK", "ports"}) {
+            for (const char *section : {"Commands:", "Arguments:"})
+                QTest::addRow("%s in %s", command, section)
+                    << QByteArray(section) << QByteArray(command);
+        }
+        for (const char *option :
+             {"--help", "--version", "--port", "--find-timeout", "--device-dir", "--json", "--hex",
+              "--period", "--password-file", "--timeout"})
+            QTest::addRow("%s", option) << QByteArray("Options:") << QByteArray(option);
+    }
+    void helpShowsEveryNameWhole() {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, name);
+        Run help = run_cli({"--help"});
+        QCOMPARE(help.status, 0);
+        // A section runs from its heading to the next line that starts with no space.
+        QByteArrayList lines;
+        bool inside = false;
+        for (const QByteArray &line : help.out.split('\n')) {
+            if (!line.isEmpty() && line[0] != ' ')
+                inside = line.startsWith(section);
+            if (inside)
+                lines << line;
+        }
+        QVERIFY2(!lines.isEmpty(), help.out.constData());
+        const QRegularExpression whole(
+            "(^|[^\\w-])" + QRegularExpression::escape(QString::fromUtf8(name)) + "($|[^\\w-])");
+        bool found = false;
+        for (const QByteArray &line : lines)
+            found = found || whole.match(QString::fromUtf8(line)).hasMatch();
+        QVERIFY2(found, lines.join('\n').constData());
+    }
+
+    // A list whose end byte never came: the names that came whole are printed, and the status
+    // and standard error say that the list was cut.
+    void aCutListEndsWithStatus3_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::newRow("cut in the middle of a name")
+            << QByteArray("\x02one\x0Atw") << false << QByteArrayList{"one"};
+        QTest::newRow("cut after a line end")
+            << QByteArray("\x02one\x0A\x74wo\x0A") << false << QByteArrayList{"one", "two"};
+        QTest::newRow("cut before any name came whole")
+            << QByteArray("\x02tw") << false << QByteArrayList{};
+        QTest::newRow("cut straight after the start byte")
+            << QByteArray("\x02") << false << QByteArrayList{};
+        QTest::newRow("cut, as JSON") << QByteArray("\x02one\x0A\xE9t\xE9\x0Atw") << true
+                                      << QByteArrayList{"one", "\xE9t\xE9"};
+    }
+    void aCutListEndsWithStatus3() {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, json);
+        QFETCH(QByteArrayList, names);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QProcess cli;
+        start(cli, QStringList{"--device-dir", dir->path(), "list"} +
+                       (json ? QStringList{"--json"} : QStringList{}));
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(sensor.received(2s), Bytes("\x06"));
+        sensor.send(sent.toStdString());
+        Run run = finish(cli);
+        QCOMPARE(run.status, 3);
+        QVERIFY2(run.err.contains("The list of networks was cut: the sensor stopped sending"),
+                 run.err.constData());
+        QVERIFY2(run.err.contains(names.isEmpty() ? "No name came whole" : "came whole"),
+                 run.err.constData());
+        QVERIFY(!run.err.contains("sees no Wi-Fi network"));
+        if (json) {
+            QByteArrayList got;
+            for (const QJsonValue &row : QJsonDocument::fromJson(run.out).array())
+                got << QByteArray::fromHex(row.toObject()["hex"].toString().toLatin1());
+            QCOMPARE(got, names);
+            return;
+        }
+        QByteArray printed;
+        for (const QByteArray &name : names)
+            printed += drawn(name) + "\n";
+        QCOMPARE(run.out, printed);
+    }
+
+    // Told at once in a sentence, not in the library's words, and not looked at again until
+    // --find-timeout.
+    void aDeviceDirThatCannotBeListed_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<bool>("aFile");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("list") << QStringList{"list"} << false << QByteArray(" does not exist.");
+        QTest::newRow("join") << QStringList{"join", "Home"} << false
+                              << QByteArray(" does not exist.");
+        QTest::newRow("ports") << QStringList{"ports"} << false << QByteArray(" does not exist.");
+        QTest::newRow("ports --json")
+            << QStringList{"ports", "--json"} << false << QByteArray(" does not exist.");
+        QTest::newRow("a file, list")
+            << QStringList{"list"} << true << QByteArray(" is not a directory.");
+        QTest::newRow("a file, ports")
+            << QStringList{"ports"} << true << QByteArray(" is not a directory.");
+    }
+    void aDeviceDirThatCannotBeListed() {
+        QFETCH(QStringList, command);
+        QFETCH(bool, aFile);
+        QFETCH(QByteArray, said);
+        const QString where =
+            aFile ? write_file("devices", "not a directory") : dir->filePath("no such directory");
+        QVERIFY(!where.isEmpty());
+        QElapsedTimer took;
+        took.start();
+        Run run = run_cli(QStringList{"--device-dir", where} + command, "s3cret\n");
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("The device directory " + where.toUtf8() + said),
+                 run.err.constData());
+        QVERIFY2(run.err.contains("--device-dir"), run.err.constData());
+        QVERIFY2(!run.err.contains("filesystem"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
     }
 };
 

@@ -1,5 +1,5 @@
-// The window program's --help and --version, run as its own program where there is no display at
-// all: they answer before Qt looks for one.
+// The window programs' --help and --version, and the demo window's refusal of a wrong command line,
+// run as their own programs where there is no display at all: they answer before Qt looks for one.
 #include <QProcess>
 #include <QtTest>
 
@@ -17,12 +17,13 @@ struct Run {
     bool normal_exit = false;
     int status = -1;
     QByteArray out;
+    QByteArray err;
 };
 
-Run run_window(const QStringList &arguments) {
+Run run_window(const QStringList &arguments, const QString &program = CONFIGURATOR) {
     QProcess window;
     window.setProcessEnvironment(without_display());
-    window.start(CONFIGURATOR, arguments);
+    window.start(program, arguments);
     Run run;
     if (!window.waitForFinished(30000)) {
         window.kill();
@@ -33,6 +34,7 @@ Run run_window(const QStringList &arguments) {
     run.normal_exit = window.exitStatus() == QProcess::NormalExit;
     run.status = window.exitCode();
     run.out = window.readAllStandardOutput();
+    run.err = window.readAllStandardError();
     return run;
 }
 
@@ -69,6 +71,46 @@ class StartupOptionsTest : public QObject {
         QVERIFY(run.normal_exit);
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.contains(expected), run.out.constData());
+    }
+
+    // The demo window on a directory of one's choosing: its help, and a command line it cannot
+    // start with, which it refuses with the usage on standard error.
+    void demoConfiguratorAnswersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << QByteArray("Usage: demo-configurator [Qt options] DEVICE_DIR");
+        QTest::newRow("-h after a directory")
+            << QStringList{"/tmp", "-h"} << 0 << QByteArray("-h, --help");
+        QTest::newRow("--help after one of Qt's own options")
+            << QStringList{"-platform", "xcb", "--help"} << 0 << QByteArray("DEVICE_DIR");
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 64 << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option beside a directory")
+            << QStringList{"/tmp", "-x"} << 64 << QByteArray("unknown option -x");
+        QTest::newRow("unknown option after Qt's own options")
+            << QStringList{"-platform", "xcb", "--style=fusion", "-reverse", "--bogus", "/tmp"}
+            << 64 << QByteArray("unknown option --bogus");
+        QTest::newRow("no directory")
+            << QStringList{} << 64 << QByteArray("the device directory is missing");
+        QTest::newRow("the value of Qt's option is no directory")
+            << QStringList{"-platform", "xcb"} << 64
+            << QByteArray("the device directory is missing");
+        QTest::newRow("two directories")
+            << QStringList{"/tmp", "/dev"} << 64 << QByteArray("one device directory only");
+    }
+    void demoConfiguratorAnswersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, expected);
+        Run run = run_window(arguments, DEMO_CONFIGURATOR);
+        QVERIFY(run.normal_exit);
+        QCOMPARE(run.status, status);
+        const QByteArray &said = status == 0 ? run.out : run.err;
+        QVERIFY2(said.contains(expected), said.constData());
+        QVERIFY2(said.contains("Usage: demo-configurator"), said.constData());
+        QVERIFY2((status == 0 ? run.err : run.out).isEmpty(), run.err.constData());
     }
 };
 

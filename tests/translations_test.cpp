@@ -44,6 +44,13 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
                            "for the end of the password."},
     {kPeriodRefusedText, "The data update period holds the control byte %1, which the sensor "
                          "would take for the end of the period."},
+    {kDisconnectedText, "The sensor was disconnected."},
+    {kNoAnswerText, "The sensor did not answer."},
+    {kRefusedAdvice, "Check the password (capital letters count) and that the network is a "
+                     "2.4 GHz one within the sensor's reach."},
+    {kStillAnsweringText, "The sensor is still answering the previous attempt: please wait."},
+    {kPasswordLengthWarning,
+     "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."},
     {kNoListTitle, "No network list"},
     {kNoListText,
      "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},

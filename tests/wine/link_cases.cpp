@@ -6,6 +6,7 @@
 
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
+#include "device_link/hang_up.h"
 #include "device_link/network_list.h"
 #include "link_case_data.h"
 #include "setup_cli/terminal.h"
@@ -247,6 +248,23 @@ void device_gone_mid_exchange_is_an_error() {
     check(Clock::now() - start < 5s, "the error came soon after the device went away");
 }
 
+// The window's check at rest: a silent port is not taken for one whose device went away, and
+// one whose device went away is told within a bound, without a byte read.
+void a_port_whose_device_went_away_is_noticed() {
+    SerialPort port;
+    open_case_port(port);
+    check(!device_hung_up(port), "a silent port that is there is not taken for one gone");
+    go(port);
+    auto deadline = Clock::now() + 5s;
+    bool gone = false;
+    while (!gone && Clock::now() < deadline) {
+        gone = device_hung_up(port);
+        if (!gone)
+            Sleep(20);
+    }
+    check(gone, "the port whose device went away was noticed");
+}
+
 const std::map<std::string, void (*)()> cases{
     {"every_byte_value_both_ways", every_byte_value_both_ways},
     {"stale_input_is_dropped_at_open", stale_input_is_dropped_at_open},
@@ -259,6 +277,7 @@ const std::map<std::string, void (*)()> cases{
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},
+    {"a_port_whose_device_went_away_is_noticed", a_port_whose_device_went_away_is_noticed},
     {"a_long_frame_arrives_whole", a_long_frame_arrives_whole},
     {"timeouts_read_back", timeouts_read_back},
     {"settings_left_by_another_program_are_replaced",

@@ -43,11 +43,17 @@ Bytes receive_count(PtySensor &sensor, std::size_t count) {
     return got;
 }
 
-// True while any process, Wine's server included, holds `path` open.
+// True while any other process, Wine's server included, holds `path` open. This one is left out:
+// each sensor keeps its pseudo-terminal's slave open here for as long as it lives.
 bool held_open(const std::string &path) {
     DIR *procs = opendir("/proc");
     bool held = false;
+    const std::string self = std::to_string(getpid());
     while (dirent *proc = procs ? readdir(procs) : nullptr) {
+        // Processes only, by number: /proc/self and /proc/thread-self are this one again.
+        std::string pid = proc->d_name;
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         std::string fd_dir = std::string("/proc/") + proc->d_name + "/fd";
         DIR *fds = opendir(fd_dir.c_str());
         while (dirent *fd = fds ? readdir(fds) : nullptr) {
@@ -229,6 +235,14 @@ std::string device_gone_mid_exchange_is_an_error(Ports &ports) {
     return "";
 }
 
+std::string unplugged_once_asked(Ports &ports) {
+    PtySensor &sensor = *ports[link_case::kPort];
+    if (receive_through(sensor, link_case::kGo).empty())
+        return "the program did not reach the port";
+    sensor.unplug();
+    return "";
+}
+
 using SerialList = std::vector<std::pair<std::string, std::string>>;
 
 struct Case {
@@ -285,6 +299,7 @@ const std::vector<Case> cases{
     {"device_gone_mid_exchange_is_an_error",
      {link_case::kPort},
      device_gone_mid_exchange_is_an_error},
+    {"a_port_whose_device_went_away_is_noticed", {link_case::kPort}, unplugged_once_asked},
 };
 
 // Why the case failed; empty when it passed.

@@ -1,0 +1,188 @@
+// The sensor unplugged after it was found, at rest and in each exchange, and plugged back: the
+// window goes back to waiting, says so in a result dialog that was waiting, and finds the sensor
+// again, which then works as the first time did. The test plays the sensor on a pseudo-terminal
+// and unplugs it by closing its side.
+#include "configurator_fixture.h"
+#include "device_link/discovery.h"
+#include "setup_window/connect_dialogs.h"
+#include "setup_window/main_window.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Moment { atRest, duringScan, betweenConnectAndOk, duringResultPoll };
+
+bool waiting_again() {
+    return labelInfo->text().startsWith(kWaitingText.shown()) && !s.is_open() &&
+           !listbox->isVisible() && listbox->count() == 0 && !btnScan->isVisible() &&
+           !btnConnect->isVisible() && !timerCombo->isVisible();
+}
+
+QWidget *dialog_titled(const QString &title) { return visible_window(title); }
+
+QString result_text() {
+    QWidget *result = dialog_titled(kResultTitle.shown());
+    return result ? result->findChild<QLabel *>()->text() : QString();
+}
+
+void press_ok(QWidget *dialog) { dialog->findChild<QPushButton *>()->click(); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Moment)
+
+class UnplugTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PtySensor> sensor;
+    const int system_interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+    void add_row(const QByteArray &name) {
+        listbox->addItem(QString::fromLatin1(name));
+        listbox->item(listbox->count() - 1)->setData(kNameBytesRole, name);
+    }
+
+    // Plugs a new sensor in under the same name and answers every probe until the window has
+    // found it: a probe answered late on a loaded machine is only a pass that found nothing.
+    bool plug_back() {
+        sensor.reset();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        std::atomic<bool> found{false};
+        std::thread answering([this, &found] {
+            while (!found)
+                sensor->answer_probe('\x09', 0ms, 100ms);
+        });
+        const bool shown = QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); },
+                                           10000);
+        found = true;
+        answering.join();
+        return shown;
+    }
+
+  private slots:
+    void init() {
+        // The dialogs take presses at once; their opening guard is tested with them.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        dir = std::make_unique<QTemporaryDir>();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        QVERIFY(start_with_sensor_again(*sensor, *dir));
+        add_row("Home");
+        listbox->setCurrentRow(0);
+    }
+    void cleanup() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
+        close_configurator();
+        sensor.reset();
+    }
+
+    void anUnplugTakesTheWindowBackToWaiting_data() {
+        QTest::addColumn<Moment>("moment");
+        QTest::newRow("at rest") << Moment::atRest;
+        QTest::newRow("during a scan") << Moment::duringScan;
+        QTest::newRow("between Connect and OK") << Moment::betweenConnectAndOk;
+        QTest::newRow("while the answer is awaited") << Moment::duringResultPoll;
+    }
+    void anUnplugTakesTheWindowBackToWaiting() {
+        QFETCH(Moment, moment);
+        switch (moment) {
+        case Moment::atRest:
+            sensor->unplug();
+            break;
+        case Moment::duringScan: {
+            std::thread unplugging([this] {
+                if (sensor->received(2s) == "\x06")
+                    sensor->unplug();
+            });
+            btnScan->click();
+            unplugging.join();
+            break;
+        }
+        case Moment::betweenConnectAndOk:
+            btnConnect->click();
+            QVERIFY(dialog_titled(kPasswordTitle.shown()));
+            sensor->unplug();
+            break;
+        case Moment::duringResultPoll:
+            btnConnect->click();
+            press_ok(dialog_titled(kPasswordTitle.shown()));
+            QCOMPARE(sensor->received(), Bytes("\x01Home\x04"
+                                               "enter wifi password\x04"
+                                               "1 min\x03"));
+            QCOMPARE(result_text(), kConnectingText.shown());
+            sensor->unplug();
+            break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
+        // The dots go on as at start.
+        QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().endsWith('.'), 5000);
+        if (moment == Moment::duringResultPoll)
+            QCOMPARE(result_text(), QString("The sensor was disconnected."));
+        if (moment == Moment::betweenConnectAndOk) {
+            // The dialog stays; its OK sends nothing and says why.
+            QWidget *password = dialog_titled(kPasswordTitle.shown());
+            QVERIFY(password);
+            press_ok(password);
+            QCOMPARE(result_text(), QString("The sensor was disconnected."));
+            QVERIFY(!s.is_open());
+        }
+    }
+
+    // Plugged back, the sensor is found again with an empty list, and Scan and a frame go to the
+    // new link byte for byte.
+    void aSensorPluggedBackWorksAsTheFirstTime() {
+        sensor->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
+        QVERIFY(plug_back());
+        QVERIFY(s.is_open());
+        QVERIFY(btnScan->isVisible() && listbox->isVisible() && btnConnect->isVisible());
+        QCOMPARE(listbox->count(), 0);
+        QVERIFY(!btnConnect->isEnabled());
+        // One Scan and one Connect, as the first time.
+        QCOMPARE(root->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size(), 2);
+
+        std::thread listing([this] {
+            if (sensor->received(2s) == "\x06")
+                sensor->send("\x02Office\nCaf\xE9\n\x03");
+        });
+        btnScan->click();
+        listing.join();
+        QCOMPARE(listbox->count(), 2);
+        listbox->setCurrentRow(1);
+        btnConnect->click();
+        QWidget *password = dialog_titled(kPasswordTitle.shown());
+        QVERIFY(password);
+        password->findChild<QLineEdit *>()->insert("pw");
+        press_ok(password);
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04pw\x04"
+                                           "1 min\x03"));
+        sensor->send("\x06");
+        QTRY_COMPARE(result_text(), kSuccessText.shown());
+    }
+
+    // At rest the window only asks the system about the port: the sensor sees no byte, and a
+    // sensor that says nothing stays found.
+    void theCheckAtRestSendsNothingAndKeepsASilentSensor() {
+        QVERIFY(sensor->received(1500ms).empty());
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
+        QVERIFY(s.is_open() && btnScan->isVisible());
+        // Bytes that are not an answer are no unplug either.
+        sensor->send("\x42\x00\xFF");
+        QVERIFY(sensor->received(1000ms).empty());
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
+        QVERIFY(s.is_open());
+    }
+};
+
+QTEST_MAIN(UnplugTest)
+#include "unplug_test.moc"
