@@ -161,6 +161,7 @@ void open_password_popup() {
     placed(password_txt, 10, 40);
 
     auto *reveal = placed(new QCheckBox(kShowPassword.shown(), popup), 10, 66);
+    keep_indicator_visible(reveal, root->palette());
     keep_hint_whole(password_txt, reveal);
 
     // Return anywhere in the dialog does what OK does.

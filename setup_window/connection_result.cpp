@@ -97,7 +97,7 @@ QDialog *make_result_dialog() {
     advice->setObjectName(kAdviceName);
     advice->setTextFormat(Qt::PlainText);
     advice->setWordWrap(true);
-    advice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    advice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     advice->setFixedWidth(popup->width() - 2 * kDialogMargin);
     advice->move(kDialogMargin, kAdviceY);
     advice->hide();

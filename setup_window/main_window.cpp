@@ -103,7 +103,7 @@ void place(QWidget *widget, int x, int y) {
 // 700×400 at 200 % needs 1400×800 screen pixels, more than a small laptop has. There the window
 // opens as large as the screen's free area, less a title bar; everything but the list stands in
 // its top 400×230, and the list gives up rows (10 at most, 3 at least) so as to end inside it. The
-// user can still enlarge it, as ever.
+// user can still enlarge it.
 QSize window_size() {
     const int title_bar = root->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return kWindowSize.boundedTo(root->screen()->availableGeometry().size() - QSize(0, title_bar));

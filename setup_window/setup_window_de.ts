@@ -49,7 +49,7 @@ Luftqualität im Raum live zu verfolgen!</translation>
     </message>
     <message>
         <source>The data update period holds the control byte %1, which the sensor would take for the end of the period.</source>
-        <translation>Das Aktualisierungsintervall enthält das Steuerbyte %1, das der Sensor für das Ende des Intervalls halten würde.</translation>
+        <translation>Das Aktualisierungsintervall enthält das Steuerbyte %1, das der Sensor als dessen Ende läse.</translation>
     </message>
     <message>
         <source>The sensor was disconnected.</source>

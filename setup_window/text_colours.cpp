@@ -6,10 +6,9 @@
 
 namespace {
 
-// Body text needs 4.5:1 (WCAG AA). "Device Found!" needs what `blue` has on a light window, where
-// it has always been drawn: about 2.9:1 on the usual light grey.
+// Body text needs 4.5:1 (WCAG AA), "Device Found!" included on a dark window. On a light window it
+// keeps `blue`, about 2.9:1 on the usual light grey, the program's own colour there.
 constexpr double kTextContrast = 4.5;
-constexpr double kFoundContrast = 2.9;
 constexpr int kBlendSteps = 64;
 
 double linear(double channel) {
@@ -61,7 +60,7 @@ QColor label_colour(const QPalette &palette) {
 QColor found_colour(const QPalette &palette) {
     if (!is_dark(palette))
         return blue;
-    return readable_on(blue, palette.color(QPalette::Window), kFoundContrast);
+    return readable_on(blue, palette.color(QPalette::Window), kTextContrast);
 }
 
 void keep_selection_readable(QWidget *entry, const QPalette &scheme) {
@@ -75,4 +74,20 @@ void keep_selection_readable(QWidget *entry, const QPalette &scheme) {
                                      kTextContrast));
     }
     entry->setPalette(palette);
+}
+
+void keep_indicator_visible(QWidget *check_box, const QPalette &scheme) {
+    if (!is_dark(scheme))
+        return;
+    // The styles draw the box's frame from the shading roles (Windows' sunken panel) or from the
+    // window colour, darkened (Fusion): on a dark window either all but vanishes. The check box
+    // paints no background of its own, so these roles only set its frame, which takes a grey as
+    // readable as a text; the box's inside and its check mark keep the theme's colours.
+    const QColor frame = readable_on(scheme.color(QPalette::Mid), scheme.color(QPalette::Window),
+                                     kTextContrast);
+    QPalette palette = check_box->palette();
+    for (auto role : {QPalette::Light, QPalette::Midlight, QPalette::Dark, QPalette::Shadow})
+        palette.setColor(role, frame);
+    palette.setColor(QPalette::Window, label_colour(scheme));
+    check_box->setPalette(palette);
 }

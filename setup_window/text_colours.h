@@ -1,8 +1,8 @@
 // The colours of the texts that the main window colours itself: the status line and the two
 // labels above the period and the list. On a light window they are `black`, and `blue` once the
-// sensor is found, as ever. On a dark window (a dark mode, a dark theme) black would vanish, so
-// the texts follow the theme's own text colour and the blue is kept only while it stays readable;
-// both are made lighter where the theme's colours fall short of the contrast that they need.
+// sensor is found, as on every light window. On a dark window (a dark mode, a dark theme) black would vanish, so
+// the texts follow the theme's own text colour and the blue is kept only while it reaches 4.5:1;
+// both are made lighter where the theme's colours fall short of it.
 #pragma once
 
 #include <QColor>
@@ -28,3 +28,7 @@ QColor found_colour(const QPalette &palette);
 // fall short (Adwaita dark: 3.2:1) while the password's initial text is shown selected: the
 // selection's background is darkened just enough. On a light window the theme's stays.
 void keep_selection_readable(QWidget *entry, const QPalette &scheme);
+
+// Gives a check box's frame the contrast of a text on a dark window, where the theme draws it
+// barely apart from the window (Adwaita dark: 1.2:1 to 1.5:1). On a light window the theme's stays.
+void keep_indicator_visible(QWidget *check_box, const QPalette &scheme);

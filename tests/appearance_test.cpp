@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -96,13 +98,15 @@ class AppearanceTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PtySensor> sensor;
     QWidget *password = nullptr;
+    QWidget *warned = nullptr;
     QWidget *info = nullptr;
 
-    // The found window with two rows, the second selected, its password dialog and a result
-    // dialog with the longest result text.
+    // The found window with two rows, the second selected; two password dialogs for the first
+    // row, one untouched and one warning under its entry about the password typed; and the result
+    // dialog of the second row's refused attempt, with the advice under "ERROR".
     bool open_every_window() {
         if (root != nullptr)
-            return password != nullptr && info != nullptr;
+            return password != nullptr && warned != nullptr && info != nullptr;
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
         if (!start_with_sensor_again(*sensor, *dir))
@@ -111,13 +115,30 @@ class AppearanceTest : public QObject {
             listbox->addItem(name);
             listbox->item(listbox->count() - 1)->setData(kNameBytesRole, QByteArray(name));
         }
+        auto open_password_dialog = [] {
+            const QList<QWidget *> before = QApplication::topLevelWidgets();
+            btnConnect->click();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        };
+        listbox->setCurrentRow(0);
+        password = open_password_dialog();
+        warned = open_password_dialog();
         listbox->setCurrentRow(1);
-        btnConnect->click();
-        password = visible_window(kPasswordTitle.shown());
-        open_ConnectionResult_popup();
+        QWidget *sending = open_password_dialog();
+        if (password == nullptr || warned == nullptr || sending == nullptr)
+            return false;
+        QTest::keyClicks(warned->findChild<QLineEdit *>(), "short");
+        sending->findChild<QPushButton *>()->click();
         info = visible_window(kResultTitle.shown());
-        txtvarInfo.set(kSuccessText.shown());
-        return password != nullptr && info != nullptr && QTest::qWaitForWindowExposed(info);
+        if (info == nullptr)
+            return false;
+        sensor->send("\x15");
+        if (!QTest::qWaitFor([] { return txtvarInfo.text == kErrorText.shown(); }))
+            return false;
+        return QTest::qWaitForWindowExposed(info) && QTest::qWaitForWindowExposed(password);
     }
 
     Region region_of(const QString &name) {
@@ -147,6 +168,19 @@ class AppearanceTest : public QObject {
             return Region{box, text_rect(box->font(), box->rect(),
                                          Qt::AlignRight | Qt::AlignVCenter, box->text())};
         }
+        if (name == "Show password box") {
+            auto *box = password->findChild<QCheckBox *>();
+            QStyleOptionButton option;
+            option.initFrom(box);
+            // With the window around it, which then is what stands behind the box's frame.
+            return Region{box, box->style()
+                                   ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                   .adjusted(-4, -4, 4, 4)};
+        }
+        if (name == "line under the entry")
+            return label(warned->findChild<QLabel *>("line_under_the_entry"));
+        if (name == "advice")
+            return label(info->findChild<QLabel *>("advice"));
         if (name == "password OK")
             return Region{password->findChild<QPushButton *>(),
                           button_text(password->findChild<QPushButton *>())};
@@ -178,14 +212,16 @@ class AppearanceTest : public QObject {
         QTest::addColumn<double>("needed");
         // Under the light palette the program's own colours are checked as they are, and so is
         // the selection that the theme draws; every other text must be readable there too.
-        QTest::newRow("status") << "#0096cf" << kFoundContrast;
+        QTest::newRow("status") << "#0096cf" << (expect_dark() ? kTextContrast : kFoundContrast);
         QTest::newRow("period label") << "#000000" << kTextContrast;
         QTest::newRow("list label") << "#000000" << kTextContrast;
         QTest::newRow("password entry") << "#ffffff" << kTextContrast;
         for (const char *theme_text :
              {"period", "unselected row", "Scan", "Connect", "network name", "Show password",
-              "password OK", "result", "result OK"})
+              "line under the entry", "password OK", "result", "advice", "result OK"})
             QTest::newRow(theme_text) << QString() << kTextContrast;
+        // The box's frame is the theme's own on a light window.
+        QTest::newRow("Show password box") << QString() << (expect_dark() ? kTextContrast : 1.0);
     }
     void eachText() {
         QFETCH(QString, light);
@@ -222,7 +258,9 @@ class AppearanceTest : public QObject {
         QTRY_COMPARE(is_dark(root->palette()), !expect_dark());
         for (const char *name : {"status", "period label", "list label"}) {
             const Measure m = measure(region_of(name));
-            const double needed = QString(name) == "status" ? kFoundContrast : kTextContrast;
+            // Switched to light, "Device Found!" keeps its blue; switched to dark, it reaches 4.5:1.
+            const double needed =
+                QString(name) == "status" && expect_dark() ? kFoundContrast : kTextContrast;
             QVERIFY2(m.ratio >= needed, name);
         }
     }

@@ -92,13 +92,20 @@ class TextColoursTest : public QObject {
         QFETCH(QPalette, palette);
         const QColor window = palette.color(QPalette::Window);
         QVERIFY(contrast_ratio(label_colour(palette), window) >= 4.5);
-        QVERIFY(contrast_ratio(found_colour(palette), window) >= 2.9);
+        QVERIFY(contrast_ratio(found_colour(palette), window) >= 4.5);
     }
 
-    // Adwaita's dark grey leaves the blue readable as it is, and its text colour too.
-    void adwaitaDarkKeepsTheBlueAndTheThemesText() {
+    // On a window dark enough the blue reaches 4.5:1 as it is and is kept; on Adwaita's dark grey
+    // (3.8:1) it is lightened just enough, and stays a blue. The theme's own text colour is kept.
+    void theBlueIsKeptWhereItIsReadable() {
+        const QPalette black_window = scheme("#000000", "#ffffff");
+        QCOMPARE(found_colour(black_window), QColor("#0096cf"));
         const QPalette adwaita_dark = scheme("#323232", "#f0f0f0");
-        QCOMPARE(found_colour(adwaita_dark), QColor("#0096cf"));
+        const QColor found = found_colour(adwaita_dark);
+        QVERIFY(found != QColor("#0096cf"));
+        QVERIFY(contrast_ratio(found, QColor("#323232")) >= 4.5);
+        QVERIFY(contrast_ratio(found, QColor("#323232")) < 4.8);
+        QVERIFY(found.blue() > found.red() && found.blue() > found.green());
         QCOMPARE(label_colour(adwaita_dark), QColor("#f0f0f0"));
     }
 };

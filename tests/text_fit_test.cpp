@@ -74,6 +74,22 @@ void verify_label_holds_text(QLabel *label) {
             QStringLiteral(" is cut: its text needs %1x%2").arg(text.width()).arg(text.height())));
 }
 
+// A label that wraps its text at its width holds every line of it, and ends inside its window.
+void verify_wrapped_label_holds_text(QLabel *label) {
+    const QRect room = label->contentsRect();
+    const QRect text = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 4000),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                         label->text());
+    QVERIFY2(text.height() <= room.height() &&
+                 label->mapTo(label->window(), QPoint(0, text.height())).y() <=
+                     label->window()->height(),
+             qPrintable(where(label) + QStringLiteral(" is cut: its %1 lines need %2 pixels")
+                                           .arg(text.height() /
+                                                QFontMetrics(label->font()).lineSpacing())
+                                           .arg(text.height())));
+}
+
 // A button or check box is at least as large as its text and frame need.
 void verify_button_holds_text(QAbstractButton *button) {
     const QSize needed = button->sizeHint();
@@ -204,26 +220,65 @@ class TextFitTest : public QObject {
         verify_on_screen(dialog);
     }
 
+    // The lines under the password entry, the longest of them in each language, fit below OK.
+    void theLinesUnderThePasswordEntry_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        for (const char *language : {"en", "fr", "de", "es"}) {
+            QTest::addRow("%s, a password no network takes", language)
+                << QString(language) << QString("short");
+            QTest::addRow("%s, a refused byte in the period", language)
+                << QString(language) << QString();
+        }
+    }
+    void theLinesUnderThePasswordEntry() {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        install_translation({language});
+        QVERIFY(start_found());
+        btnConnect->click();
+        QWidget *dialog = visible_window(kPasswordTitle.shown());
+        QVERIFY(dialog);
+        if (typed.isEmpty())
+            timerCombo->setCurrentText(QString("1440 min") + QChar(4));
+        else
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(), typed);
+        auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
+        QVERIFY(line->isVisible());
+        verify_wrapped_label_holds_text(line);
+        verify_apart_and_inside(dialog);
+    }
+
     void theResultDialog_data() {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("result");
-        for (const char *language : {"en", "fr", "de", "es"})
-            for (const char *result : {"connecting", "success", "error"})
-                QTest::addRow("%s, %s", language, result) << QString(language) << QString(result);
+        QTest::addColumn<QByteArray>("answer");
+        for (const char *language : {"en", "fr", "de", "es"}) {
+            QTest::addRow("%s, connecting", language) << QString(language) << QByteArray();
+            QTest::addRow("%s, success", language) << QString(language) << QByteArray("\x06");
+            QTest::addRow("%s, error", language) << QString(language) << QByteArray("\x15");
+        }
     }
     void theResultDialog() {
         QFETCH(QString, language);
-        QFETCH(QString, result);
+        QFETCH(QByteArray, answer);
         install_translation({language});
         QVERIFY(start_found());
-        open_ConnectionResult_popup();
+        btnConnect->click();
+        QWidget *password = visible_window(kPasswordTitle.shown());
+        QVERIFY(password);
+        password->findChild<QPushButton *>()->click();
         QWidget *dialog = visible_window(kResultTitle.shown());
         QVERIFY(dialog);
-        if (result == "success")
-            txtvarInfo.set(kSuccessText.shown());
-        if (result == "error")
-            txtvarInfo.set(kErrorText.shown());
+        if (!answer.isEmpty()) {
+            sensor->send(answer.toStdString());
+            QTRY_VERIFY(!answer_is_awaited());
+        }
         verify_label_holds_text(dialog->findChild<QLabel *>());
+        if (auto *advice = dialog->findChild<QLabel *>("advice"); advice->isVisible()) {
+            verify_wrapped_label_holds_text(advice);
+            QVERIFY2(advice->geometry().bottom() < dialog->findChild<QPushButton *>()->y(),
+                     "the advice runs into OK");
+        }
         verify_button_holds_text(dialog->findChild<QPushButton *>());
         verify_apart_and_inside(dialog);
         verify_on_screen(dialog);
