@@ -5,6 +5,7 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
+#include "setup_window/not_found.h"
 #include "setup_window/period_accessible.h"
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
@@ -217,6 +218,8 @@ void start_configurator(const std::string &device_dir) {
             deviceDisconnected();
     });
     presence_check->start(kPresenceCheckDelay);
+    create_not_found_link(device_dir);
+    start_not_found_countdown();
 
     root->show();
     waitForConnection(QString());
@@ -241,6 +244,7 @@ void waitForConnection(QString pt) {
     }
     display_text(kFoundText.shown());
     sensor_found = true;
+    hide_not_found_link();
     colour_texts();
     deviceConnected();
 }
@@ -284,6 +288,7 @@ void deviceDisconnected() {
     listbox->clear();
     btnConnect->setEnabled(false);
     colour_texts();
+    start_not_found_countdown();
     waitForConnection(QString());
 }
 

@@ -128,4 +128,75 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>NotFound</name>
+    <message>
+        <source>Sensor not found?</source>
+        <translation>Sensor nicht gefunden?</translation>
+    </message>
+    <message>
+        <source>Sensor not found</source>
+        <translation>Sensor nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>What each serial port did when it was probed:</source>
+        <translation>Was jeder serielle Anschluss auf die Abfrage geantwortet hat:</translation>
+    </message>
+    <message>
+        <source>No serial port was found. Check that the sensor is plugged in, the cable (a charge-only cable carries no data) and the connector.</source>
+        <translation>Es wurde kein serieller Anschluss gefunden. Prüfen Sie, ob der Sensor angeschlossen ist, das Kabel (ein reines Ladekabel überträgt keine Daten) und den Stecker.</translation>
+    </message>
+    <message>
+        <source>The sensor answered.</source>
+        <translation>Der Sensor hat geantwortet.</translation>
+    </message>
+    <message>
+        <source>Silent: nothing answered the probe. Another device may be on this port, or the sensor may still be starting: wait a few seconds, then check again.</source>
+        <translation>Stumm: Nichts hat auf die Abfrage geantwortet. Vielleicht ist ein anderes Gerät an diesem Anschluss, oder der Sensor startet noch: Warten Sie einige Sekunden und prüfen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Another answer (the byte %1): another device is on this port, or the sensor is still starting.</source>
+        <translation>Eine andere Antwort (das Byte %1): Ein anderes Gerät ist an diesem Anschluss, oder der Sensor startet noch.</translation>
+    </message>
+    <message>
+        <source>In use by another program: close it (a serial monitor, another copy of this window or of quenlor-setup), then check again.</source>
+        <translation>Von einem anderen Programm belegt: Schließen Sie es (einen seriellen Monitor, ein weiteres Exemplar dieses Fensters oder von quenlor-setup) und prüfen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Permission denied: this user may not open the port.</source>
+        <translation>Zugriff verweigert: Dieser Benutzer darf den Anschluss nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Install the quenlor-configurator package, whose rule lets the user at the computer open USB serial adapters, or join the group dialout and log in again.</source>
+        <translation>Installieren Sie das Paket quenlor-configurator, dessen Regel den angemeldeten Benutzer USB-Seriell-Adapter öffnen lässt, oder treten Sie der Gruppe dialout bei und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>Ask the computer&apos;s administrator for the right to open it.</source>
+        <translation>Bitten Sie die Administration des Computers um das Recht, ihn zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Not a serial port.</source>
+        <translation>Kein serieller Anschluss.</translation>
+    </message>
+    <message>
+        <source>Could not be opened: %1</source>
+        <translation>Konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Opened, then failed during the probe: %1</source>
+        <translation>Geöffnet, dann während der Abfrage fehlgeschlagen: %1</translation>
+    </message>
+</context>
 </TS>

@@ -61,7 +61,7 @@ la calidad del aire interior en tiempo real.</translation>
     </message>
     <message>
         <source>Check the password (capital letters count) and that the network is a 2.4 GHz one within the sensor&apos;s reach.</source>
-        <translation>Compruebe la contraseña (las mayúsculas cuentan) y que la red sea de 2,4 GHz y esté al alcance del sensor.</translation>
+        <translation>Compruebe la contraseña (las mayúsculas cuentan) y que la red sea de 2,4&#xa0;GHz y esté al alcance del sensor.</translation>
     </message>
     <message>
         <source>The sensor is still answering the previous attempt: please wait.</source>
@@ -126,6 +126,77 @@ Pulse Buscar para pedírsela de nuevo.</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>NotFound</name>
+    <message>
+        <source>Sensor not found?</source>
+        <translation>¿No se encuentra el sensor?</translation>
+    </message>
+    <message>
+        <source>Sensor not found</source>
+        <translation>No se encuentra el sensor</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Volver a comprobar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>What each serial port did when it was probed:</source>
+        <translation>Lo que respondió cada puerto serie a la sonda:</translation>
+    </message>
+    <message>
+        <source>No serial port was found. Check that the sensor is plugged in, the cable (a charge-only cable carries no data) and the connector.</source>
+        <translation>No se ha encontrado ningún puerto serie. Compruebe que el sensor está enchufado, el cable (un cable solo de carga no transmite datos) y el conector.</translation>
+    </message>
+    <message>
+        <source>The sensor answered.</source>
+        <translation>El sensor ha respondido.</translation>
+    </message>
+    <message>
+        <source>Silent: nothing answered the probe. Another device may be on this port, or the sensor may still be starting: wait a few seconds, then check again.</source>
+        <translation>En silencio: nada ha respondido a la sonda. Puede que otro dispositivo esté en este puerto o que el sensor aún se esté iniciando: espere unos segundos y vuelva a comprobar.</translation>
+    </message>
+    <message>
+        <source>Another answer (the byte %1): another device is on this port, or the sensor is still starting.</source>
+        <translation>Otra respuesta (el byte %1): otro dispositivo está en este puerto o el sensor aún se está iniciando.</translation>
+    </message>
+    <message>
+        <source>In use by another program: close it (a serial monitor, another copy of this window or of quenlor-setup), then check again.</source>
+        <translation>En uso por otro programa: ciérrelo (un monitor serie, otra copia de esta ventana o de quenlor-setup) y vuelva a comprobar.</translation>
+    </message>
+    <message>
+        <source>Permission denied: this user may not open the port.</source>
+        <translation>Permiso denegado: este usuario no puede abrir el puerto.</translation>
+    </message>
+    <message>
+        <source>Install the quenlor-configurator package, whose rule lets the user at the computer open USB serial adapters, or join the group dialout and log in again.</source>
+        <translation>Instale el paquete quenlor-configurator, cuya regla permite al usuario del equipo abrir adaptadores serie USB, o únase al grupo dialout y vuelva a iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Ask the computer&apos;s administrator for the right to open it.</source>
+        <translation>Pida al administrador del equipo permiso para abrirlo.</translation>
+    </message>
+    <message>
+        <source>Not a serial port.</source>
+        <translation>No es un puerto serie.</translation>
+    </message>
+    <message>
+        <source>Could not be opened: %1</source>
+        <translation>No se pudo abrir: %1</translation>
+    </message>
+    <message>
+        <source>Opened, then failed during the probe: %1</source>
+        <translation>Abierto, pero falló durante la sonda: %1</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
+#include "setup_window/not_found.h"
+#include "setup_window/not_found_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +53,29 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kStillAnsweringText, "The sensor is still answering the previous attempt: please wait."},
     {kPasswordLengthWarning,
      "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."},
+    {kNotFoundLinkText, "Sensor not found?"},
+    {kNotFoundTitle, "Sensor not found"},
+    {kCheckAgainText, "Check again"},
+    {kCopyText, "Copy"},
+    {kCloseText, "Close"},
+    {kReportIntro, "What each serial port did when it was probed:"},
+    {kNoPortText, "No serial port was found. Check that the sensor is plugged in, the cable (a "
+                  "charge-only cable carries no data) and the connector."},
+    {kAnsweredText, "The sensor answered."},
+    {kSilentText, "Silent: nothing answered the probe. Another device may be on this port, or the "
+                  "sensor may still be starting: wait a few seconds, then check again."},
+    {kOtherAnswerText, "Another answer (the byte %1): another device is on this port, or the "
+                       "sensor is still starting."},
+    {kInUseText, "In use by another program: close it (a serial monitor, another copy of this "
+                 "window or of quenlor-setup), then check again."},
+    {kPermissionText, "Permission denied: this user may not open the port."},
+    {kDialoutAdvice, "Install the quenlor-configurator package, whose rule lets the user at the "
+                     "computer open USB serial adapters, or join the group dialout and log in "
+                     "again."},
+    {kAdministratorAdvice, "Ask the computer's administrator for the right to open it."},
+    {kNotSerialText, "Not a serial port."},
+    {kNotOpenedText, "Could not be opened: %1"},
+    {kFailedText, "Opened, then failed during the probe: %1"},
     {kNoListTitle, "No network list"},
     {kNoListText,
      "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},

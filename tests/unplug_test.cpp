@@ -12,6 +12,7 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -147,8 +148,11 @@ class UnplugTest : public QObject {
         QVERIFY(btnScan->isVisible() && listbox->isVisible() && btnConnect->isVisible());
         QCOMPARE(listbox->count(), 0);
         QVERIFY(!btnConnect->isEnabled());
-        // One Scan and one Connect, as the first time.
-        QCOMPARE(root->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size(), 2);
+        // One Scan, as the first time.
+        const auto buttons = root->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(std::count_if(buttons.begin(), buttons.end(),
+                               [](QPushButton *b) { return b->text() == kScanText.shown(); }),
+                 1);
 
         std::thread listing([this] {
             if (sensor->received(2s) == "\x06")

@@ -1,0 +1,132 @@
+// "Sensor not found?" offscreen: the link the waiting window offers after a while, and the dialog
+// that says what each port of the test's device directory did when probed.
+#include "configurator_fixture.h"
+#include "setup_window/main_window.h"
+#include "setup_window/not_found.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QWidget *not_found_dialog() { return visible_window(kNotFoundTitle.shown()); }
+
+QString shown_report() {
+    QWidget *dialog = not_found_dialog();
+    return dialog ? dialog->findChild<QPlainTextEdit *>()->toPlainText() : QString();
+}
+
+QPushButton *button(QWidget *dialog, const QString &text) {
+    for (auto *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// The paragraph of `port` in `report`: its name's line and the line under it.
+QString paragraph_of(const QString &report, const QString &port) {
+    const QStringList lines = report.split('\n');
+    const qsizetype at = lines.indexOf(port);
+    return at >= 0 && at + 1 < lines.size() ? lines[at + 1].trimmed() : QString();
+}
+
+} // namespace
+
+class NotFoundTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const char *name) const { return dir->filePath(name); }
+
+  private slots:
+    void init() {
+        not_found_delay = 300ms;
+        dir = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup() {
+        close_configurator();
+        not_found_delay = 10s;
+    }
+
+    // Offered once the wait has lasted, and gone as soon as the sensor is found.
+    void theLinkComesWhileWaitingAndGoesOnceFound() {
+        start_configurator(dir->path().toStdString());
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        QVERIFY(!btnNotFound->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        QCOMPARE(btnNotFound->text(), QString("Sensor not found?"));
+        QVERIFY(labelInfo->text().startsWith(kWaitingText.shown()));
+        QVERIFY(btnNotFound->y() > labelInfo->geometry().bottom());
+
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::atomic<bool> found{false};
+        std::thread answering([&] {
+            while (!found)
+                sensor.answer_probe('\x09', 0ms, 100ms);
+        });
+        const bool shown =
+            QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
+        found = true;
+        answering.join();
+        QVERIFY(shown);
+        QVERIFY(!btnNotFound->isVisible());
+    }
+
+    // Every port of the pass, in its order, with what the probe got and what to do; "Check
+    // again" probes anew, "Copy" gives the whole text; no port is left open.
+    void theDialogSaysWhatEachPortDid() {
+        PtySensor silent(*dir, "tty.silent");
+        QFile file(path("cu.file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(symlink(path("nowhere").toLocal8Bit().constData(),
+                        path("tty.gone").toLocal8Bit().constData()) == 0);
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        const int descriptors = open_descriptor_count();
+        btnNotFound->click();
+        QWidget *dialog = not_found_dialog();
+        QVERIFY(dialog);
+        QVERIFY(!qobject_cast<QDialog *>(dialog)->isModal());
+        const QString report = shown_report();
+        QVERIFY2(report.startsWith("What each serial port did when it was probed:"),
+                 qPrintable(report));
+        QVERIFY2(paragraph_of(report, path("tty.silent")).startsWith("Silent:"),
+                 qPrintable(report));
+        QVERIFY2(paragraph_of(report, path("cu.file")) == "Not a serial port.",
+                 qPrintable(report));
+        QVERIFY2(paragraph_of(report, path("tty.gone")).startsWith("Could not be opened: "),
+                 qPrintable(report));
+        QCOMPARE(open_descriptor_count(), descriptors);
+        QVERIFY(!silent.opened_by_program());
+
+        PtySensor added(*dir, "tty.added");
+        button(dialog, "Check again")->click();
+        QVERIFY2(paragraph_of(shown_report(), path("tty.added")).startsWith("Silent:"),
+                 qPrintable(shown_report()));
+        button(dialog, "Copy")->click();
+        QCOMPARE(QApplication::clipboard()->text(), shown_report());
+        QCOMPARE(not_found_report(), shown_report());
+    }
+
+    void noPortAtAllPointsAtTheCable() {
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        btnNotFound->click();
+        QVERIFY2(shown_report().startsWith("No serial port was found."), qPrintable(shown_report()));
+        QVERIFY(shown_report().contains("charge-only cable"));
+    }
+};
+
+QTEST_MAIN(NotFoundTest)
+#include "not_found_test.moc"
