@@ -25,7 +25,7 @@ void silent_ports_pass() {
     for (int i = 0; i < kPorts; ++i)
         ports.push_back(std::make_unique<PtySensor>(dir, "tty.silent" + std::to_string(i)));
     auto start = std::chrono::steady_clock::now();
-    scan_serial_ports(false, dir.path().toStdString());
+    scan_serial_ports(dir.path().toStdString());
     double took = seconds_since(start) * 1000;
     report("pass over 10 silent pseudo-terminals", took, kPorts * 100.0, "ms", 1.03);
 }
@@ -41,7 +41,7 @@ void unopenable_candidates() {
             QFile(QString::fromStdString(name)).open(QIODevice::WriteOnly);
     }
     auto start = std::chrono::steady_clock::now();
-    scan_serial_ports(false, dir.path().toStdString());
+    scan_serial_ports(dir.path().toStdString());
     double each = seconds_since(start) * 1000 / kCandidates;
     report("each candidate that cannot be opened", each, 0.2, "ms", 1.0);
 }
@@ -54,7 +54,7 @@ void probe_round_trip() {
         PtySensor sensor(dir, "tty.quenlor");
         std::thread t = answer_probe_later(sensor, '\x09');
         auto start = std::chrono::steady_clock::now();
-        scan_serial_ports(false, dir.path().toStdString());
+        scan_serial_ports(dir.path().toStdString());
         times.push_back(seconds_since(start) * 1000);
         t.join();
         s.close();

@@ -1,8 +1,8 @@
 // The network list: a block of 1,000 names from the request to the filled list, against the time
 // the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
 #include "configurator_fixture.h"
-#include "device_link/discovery.h"
 #include "device_link/network_list.h"
+#include "device_link/sensor_link.h"
 #include "report.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"

@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     std::vector<double> times;
     for (int i = 0; i < passes.at(argv[1]); ++i) {
         auto start = std::chrono::steady_clock::now();
-        scan_serial_ports(true);
+        scan_serial_ports();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());

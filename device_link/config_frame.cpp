@@ -1,14 +1,11 @@
 #include "device_link/config_frame.h"
 
+#include "device_link/protocol.h"
+
 namespace {
 
-constexpr char kSoh = 0x01;
-constexpr char kEot = 0x04;
-constexpr char kEtx = 0x03;
 // The bytes that end a field: EOT the name and the password, ETX the period.
 constexpr char kFieldEnds[] = {kEot, kEtx, '\0'};
-constexpr std::uint8_t kAck = 0x06;
-constexpr std::uint8_t kNak = 0x15;
 
 } // namespace
 

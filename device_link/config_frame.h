@@ -1,10 +1,11 @@
 // The one message that configures the sensor, and the meaning of its one-byte answer.
 #pragma once
 
-#include "device_link/serial_port.h"
+#include "device_link/bytes.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // SOH, network name, EOT, password, EOT, period, ETX: every field verbatim, with no length,
 // checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.

@@ -1,11 +1,13 @@
-// What a failure of the system's serial calls means for the person at the computer: another
-// program or a missing right keeps the port, or the device has gone away (an adapter pulled out).
-// Pure functions over the error numbers, so that both systems' tables build and run anywhere.
+// What a failure of the system's serial calls means for the person at the computer: the device
+// went away (an adapter pulled out), another program holds the port, this user may not open it,
+// or it is no serial port at all. Each system's error numbers are read by its one switch
+// (posix_error_cause.cpp, windows_error_cause.cpp); both are pure functions, so that both tables
+// build and are tested on every system. SerialError carries the cause from where the error arose.
 #pragma once
 
 #include <cstdint>
 
-enum class ErrorCause { other, access_denied, device_gone };
+enum class ErrorCause { other, device_gone, in_use, permission_denied, not_serial };
 
 // Which call failed: only an open can be refused; once the port is open, the same error numbers
 // come from a device that has gone away.
@@ -14,9 +16,11 @@ enum class PortCall { open, io };
 // Windows' error numbers (winerror.h) that tell the causes apart; serial_port_win32.cpp checks
 // them against the system's headers.
 namespace windows_error {
+constexpr std::uint32_t invalid_function = 1;
 constexpr std::uint32_t access_denied = 5;
 constexpr std::uint32_t bad_command = 22;
 constexpr std::uint32_t gen_failure = 31;
+constexpr std::uint32_t sharing_violation = 32;
 constexpr std::uint32_t operation_aborted = 995;
 constexpr std::uint32_t device_not_connected = 1167;
 constexpr std::uint32_t device_removed = 1617;

@@ -1,13 +1,10 @@
 #include "device_link/network_list.h"
 
+#include "device_link/protocol.h"
+
 #include <utility>
 
 namespace {
-
-constexpr char kListRequest = 0x06; // ACK
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
-constexpr char kLf = 0x0A;
 
 // Drops every byte and empty read before the start byte; false once `bound` has passed.
 bool wait_for_list_start(SerialPort &port, std::chrono::milliseconds bound) {
@@ -34,13 +31,21 @@ bool keep_first_names(Bytes &block) {
 
 // Why read_until() returned `block`, read with `deadline`.
 ListEnd end_of(const Bytes &block, std::chrono::steady_clock::time_point deadline) {
-    if (!block.empty() && static_cast<std::uint8_t>(block.back()) == kEtx)
+    if (!block.empty() && block.back() == kEtx)
         return ListEnd::end_byte;
     if (block.size() >= kMaxBlockSize)
         return ListEnd::size_bound;
     if (std::chrono::steady_clock::now() >= deadline)
         return ListEnd::time_bound;
     return ListEnd::pause;
+}
+
+// The names of a block split into `pieces`: a whole list's last piece is the lone end byte, which
+// is no name. A name the end byte came straight after keeps it, as the sensor sent it.
+std::vector<Bytes> names_of(std::vector<Bytes> pieces, ListEnd end) {
+    if (end == ListEnd::end_byte && pieces.back() == Bytes(1, kEtx))
+        pieces.pop_back();
+    return pieces;
 }
 
 } // namespace
@@ -62,7 +67,7 @@ std::vector<Bytes> split_network_block(const Bytes &block) {
 std::optional<NetworkList> read_network_list(SerialPort &port,
                                              std::chrono::milliseconds start_bound,
                                              std::chrono::milliseconds block_bound) {
-    port.write(Bytes(1, kListRequest));
+    port.write(Bytes(1, kAck));
     if (!wait_for_list_start(port, start_bound))
         return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + block_bound;
@@ -71,7 +76,7 @@ std::optional<NetworkList> read_network_list(SerialPort &port,
     list.end = end_of(block, deadline);
     if (keep_first_names(block))
         list.end = ListEnd::name_bound;
-    list.pieces = split_network_block(block);
+    list.names = names_of(split_network_block(block), list.end);
     return list;
 }
 
@@ -81,5 +86,5 @@ std::optional<std::vector<Bytes>> request_network_list(SerialPort &port,
     std::optional<NetworkList> list = read_network_list(port, start_bound, block_bound);
     if (!list)
         return std::nullopt;
-    return std::move(list->pieces);
+    return std::move(list->names);
 }

@@ -23,8 +23,8 @@ constexpr std::size_t kMaxNames = 200000;
 // trimmed. For a well-formed block the last piece is the lone end byte.
 std::vector<Bytes> split_network_block(const Bytes &block);
 
-// How the block ended. Only with the end byte is the list whole; otherwise the last piece may be
-// the start of a name.
+// How the block ended. Only with the end byte is the list whole; otherwise the last name may be
+// the start of one.
 enum class ListEnd {
     end_byte,   // the end byte came
     pause,      // the sensor stopped sending for longer than the read time-out before it
@@ -34,7 +34,9 @@ enum class ListEnd {
 };
 
 struct NetworkList {
-    std::vector<Bytes> pieces; // split_network_block() of what was kept
+    // The names, in the sensor's order, each as the sensor sent it: split_network_block() of what
+    // was kept, without the lone end byte that ends a whole list.
+    std::vector<Bytes> names;
     ListEnd end = ListEnd::end_byte;
 };
 
@@ -47,7 +49,7 @@ std::optional<NetworkList>
 read_network_list(SerialPort &port, std::chrono::milliseconds start_bound = kListStartBound,
                   std::chrono::milliseconds block_bound = kListBlockBound);
 
-// read_network_list() for a caller that shows whatever came: the pieces alone.
+// read_network_list() for a caller that shows whatever came: the names alone.
 std::optional<std::vector<Bytes>>
 request_network_list(SerialPort &port, std::chrono::milliseconds start_bound = kListStartBound,
                      std::chrono::milliseconds block_bound = kListBlockBound);

@@ -1,33 +1,32 @@
 #include "device_link/port_check.h"
 
+#include "device_link/protocol.h"
+#include "device_link/sensor_link.h"
+
 namespace {
 
-constexpr char kProbe = 0x08;          // BS
-constexpr std::uint8_t kAnswer = 0x09; // HT
-
+// Why the system refused the port, as the link classified its error.
 PortOutcome outcome_of_refusal(const SerialError &error) {
-    switch (open_failure_of(error)) {
-    case OpenFailure::in_use:
+    switch (error.cause()) {
+    case ErrorCause::in_use:
         return PortOutcome::in_use;
-    case OpenFailure::permission_denied:
+    case ErrorCause::permission_denied:
         return PortOutcome::permission_denied;
-    case OpenFailure::not_serial:
+    case ErrorCause::not_serial:
         return PortOutcome::not_serial;
-    case OpenFailure::other:
+    case ErrorCause::device_gone:
+    case ErrorCause::other:
         break;
     }
     return PortOutcome::not_opened;
 }
 
 PortCheck probe_open_port(SerialPort &link, const std::string &port) {
-    link.set_speed(kLinkSpeed);
-    link.set_write_timeout(kWriteTimeout);
-    link.set_read_timeout(kReadTimeout);
-    link.write(Bytes(1, kProbe));
-    std::optional<std::uint8_t> byte = link.read_byte();
+    use_link_settings(link);
+    std::optional<std::uint8_t> byte = probe_answer(link);
     if (!byte)
         return {port, PortOutcome::silent, 0, {}};
-    if (*byte == kAnswer)
+    if (*byte == kFound)
         return {port, PortOutcome::answered, 0, {}};
     return {port, PortOutcome::other_answer, *byte, {}};
 }
@@ -49,9 +48,9 @@ PortCheck check_port(const std::string &port) {
     }
 }
 
-std::vector<PortCheck> check_ports(bool windows, const std::string &device_dir) {
+std::vector<PortCheck> check_ports(const std::string &device_dir) {
     std::vector<PortCheck> checks;
-    for (const std::string &port : candidate_ports(windows, device_dir))
+    for (const std::string &port : candidate_ports(device_dir))
         checks.push_back(check_port(port));
     return checks;
 }

@@ -3,6 +3,7 @@
 // treat a port that misbehaves as one without the sensor.
 #pragma once
 
+#include "device_link/bytes.h"
 #include "device_link/error_cause.h"
 
 #include <chrono>
@@ -11,9 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-// A byte string exactly as it travels on the link.
-using Bytes = std::string;
 
 class SerialError : public std::runtime_error {
   public:
@@ -26,9 +24,13 @@ class SerialError : public std::runtime_error {
     Kind kind() const { return kind_; }
     // For Kind::os the system's own error number (errno; GetLastError() on Windows), else 0.
     int code() const { return code_; }
-    // The system refused this program the port at its open: it lacks the right to open it, or
-    // another program holds it.
-    bool access_denied() const { return cause_ == ErrorCause::access_denied; }
+    // What the error means, as the system's file of the link classified it where it arose.
+    ErrorCause cause() const { return cause_; }
+    // The system refused this program the port at its open: another program holds it, or this
+    // user lacks the right to open it.
+    bool access_denied() const {
+        return cause_ == ErrorCause::in_use || cause_ == ErrorCause::permission_denied;
+    }
     // The device went away while the port was open, such as an adapter pulled out.
     bool device_gone() const { return cause_ == ErrorCause::device_gone; }
 

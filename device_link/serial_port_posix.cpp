@@ -3,7 +3,6 @@
 // that has gone away ends in an error instead of a busy loop. Only calls and flags that macOS
 // and Linux both have are used; macOS's poll() does not serve devices, which is why select().
 #include "device_link/serial_port.h"
-#include "device_link/windows_ports.h"
 #include "device_link/write_timing.h"
 
 #include <cerrno>
@@ -81,9 +80,6 @@ bool wait_for(int fd, Direction direction, Clock::time_point deadline) {
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 } // namespace
-
-// macOS and Linux keep no list of serial ports beside /dev.
-std::optional<std::vector<ListedPort>> system_serial_ports() { return std::nullopt; }
 
 void SerialPort::open(const std::string &name) {
     if (is_open())

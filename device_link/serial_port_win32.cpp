@@ -11,9 +11,11 @@
 
 #include <algorithm>
 
+static_assert(windows_error::invalid_function == ERROR_INVALID_FUNCTION);
 static_assert(windows_error::access_denied == ERROR_ACCESS_DENIED);
 static_assert(windows_error::bad_command == ERROR_BAD_COMMAND);
 static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
+static_assert(windows_error::sharing_violation == ERROR_SHARING_VIOLATION);
 static_assert(windows_error::operation_aborted == ERROR_OPERATION_ABORTED);
 static_assert(windows_error::device_not_connected == ERROR_DEVICE_NOT_CONNECTED);
 static_assert(windows_error::device_removed == ERROR_DEVICE_REMOVED);

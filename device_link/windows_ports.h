@@ -1,8 +1,8 @@
-// The COM ports a discovery pass tries on Windows, and the path that opens each: COM1 to COM256
-// as always, less the Bluetooth ports that the system's list of serial ports names (opening one
-// tries to reach a paired phone and holds the pass for seconds), then the listed ports past
-// COM256, where Windows puts the adapters it has seen after the first 256. Pure functions, so
-// that they build and are tested on every system.
+// The COM ports a discovery pass tries on Windows, and the path that opens each: COM1 to COM256,
+// less the Bluetooth ports that the system's list of serial ports names (opening one tries to
+// reach a paired phone and holds the pass for seconds), then the listed ports past COM256, where
+// Windows puts the adapters it has seen after the first 256. Pure functions, so that they build
+// and are tested on every system; port_candidates_win32.cpp reads the system's list.
 #pragma once
 
 #include <optional>
@@ -17,10 +17,6 @@ struct ListedPort {
 
     bool operator==(const ListedPort &) const = default;
 };
-
-// The system's list, nothing when there is none: on every system but Windows, or a Windows
-// without the key.
-std::optional<std::vector<ListedPort>> system_serial_ports();
 
 // The path CreateFile opens for a port's name: the device namespace prefix \\.\ added, since
 // a bare COM10 and up names no device, unless the name has a prefix (\\.\ or \\?\) already.

@@ -2,7 +2,7 @@
 // network, and every option with its default. Usage errors are thrown as RunError(kUsage).
 #pragma once
 
-#include "device_link/serial_port.h"
+#include "device_link/bytes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "setup_cli/find_sensor.h"
 
 #include "device_link/discovery.h"
-#include "device_link/open_failure.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
@@ -21,13 +20,12 @@ constexpr std::chrono::milliseconds kPassInterval{500};
 bool look_once(const Request &request, std::optional<SerialError> &problem) {
     problem.reset();
     if (!request.port)
-        return scan_serial_ports(kHostIsWindows,
-                                 QFile::encodeName(request.device_dir).toStdString());
+        return scan_serial_ports(QFile::encodeName(request.device_dir).toStdString());
     try {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
         // A port that may yet appear or be freed is tried again; a file never becomes a port.
-        if (open_failure_of(e) == OpenFailure::not_serial)
+        if (e.cause() == ErrorCause::not_serial)
             throw RunError(kNoSensor, request.port->toStdString() + " is not a serial port (" +
                                           e.what() +
                                           "). Name the sensor's port, such as --port "

@@ -3,7 +3,7 @@
 // EOT or ETX would end early and the sensor would read the rest as the next field.
 #pragma once
 
-#include "device_link/serial_port.h"
+#include "device_link/bytes.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "setup_cli/join_network.h"
 
 #include "device_link/config_frame.h"
-#include "device_link/discovery.h"
+#include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
 

@@ -1,36 +1,24 @@
 #include "setup_cli/list_networks.h"
 
-#include "device_link/discovery.h"
 #include "device_link/network_list.h"
+#include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
 #include <iostream>
 
 namespace {
 
-const Bytes kEndPiece(1, '\x03');
-
-// The rows the window shows for the same list: a well-formed block splits into the names and a
-// last piece that is the lone end byte, and the first such piece is dropped.
-std::vector<Bytes> names_of(std::vector<Bytes> pieces) {
-    auto end_piece = std::find(pieces.begin(), pieces.end(), kEndPiece);
-    if (end_piece != pieces.end())
-        pieces.erase(end_piece);
-    return pieces;
-}
-
-// The names of a list that ended without its end byte: the piece after the last LF may be the
-// start of a name, and is dropped unless the name bound ended the list, which keeps whole names
-// only.
-std::vector<Bytes> whole_names_of(std::vector<Bytes> pieces, ListEnd end) {
-    if (end != ListEnd::name_bound)
-        pieces.pop_back();
-    return pieces;
+// The names that came whole: every name of a whole list. Without the end byte, the name after the
+// last LF may be cut short and is dropped, unless the name bound ended the list, which keeps whole
+// names only.
+std::vector<Bytes> whole_names_of(std::vector<Bytes> names, ListEnd end) {
+    if (end != ListEnd::end_byte && end != ListEnd::name_bound)
+        names.pop_back();
+    return names;
 }
 
 std::string cut_list_message(ListEnd end, std::size_t names) {
@@ -86,8 +74,7 @@ int list_networks(const Request &request) {
                                       " s. Run the command again; if that does not help, unplug "
                                       "the sensor and plug it in again.");
     const bool whole = list->end == ListEnd::end_byte;
-    std::vector<Bytes> names = whole ? names_of(std::move(list->pieces))
-                                     : whole_names_of(std::move(list->pieces), list->end);
+    std::vector<Bytes> names = whole_names_of(std::move(list->names), list->end);
     if (request.json)
         print_json(names);
     else

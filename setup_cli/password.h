@@ -3,7 +3,7 @@
 // is typed on the terminal without echo. It is never printed.
 #pragma once
 
-#include "device_link/serial_port.h"
+#include "device_link/bytes.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "setup_cli/report_ports.h"
 
 #include "device_link/port_check.h"
+#include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
@@ -106,7 +107,7 @@ std::vector<PortCheck> checks_for(const Request &request) {
     if (request.port)
         return {check_port(QFile::encodeName(*request.port).toStdString())};
     try {
-        return check_ports(kHostIsWindows, QFile::encodeName(request.device_dir).toStdString());
+        return check_ports(QFile::encodeName(request.device_dir).toStdString());
     } catch (const std::filesystem::filesystem_error &e) {
         throw device_dir_error(request, e);
     }

@@ -1,7 +1,7 @@
 #include "setup_window/network_scan.h"
 
-#include "device_link/discovery.h"
 #include "device_link/network_list.h"
+#include "device_link/sensor_link.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 
@@ -10,8 +10,6 @@
 #include <QMessageBox>
 
 namespace {
-
-const Bytes kEndPiece(1, '\x03');
 
 // The scan holds the window for seconds without a redraw: a wait cursor says it is busy until the
 // exchange ends, whichever way it ends.
@@ -53,26 +51,20 @@ class NameRow : public QListWidgetItem {
 } // namespace
 
 void scanForWifiNetworks() {
-    std::optional<std::vector<Bytes>> pieces;
+    std::optional<std::vector<Bytes>> names;
     try {
         WaitCursor busy;
-        pieces = request_network_list(s);
+        names = request_network_list(s);
     } catch (const SerialError &e) {
         if (e.device_gone())
             deviceDisconnected();
         return;
     }
-    if (!pieces) {
+    if (!names) {
         tell_no_list();
         return;
     }
     listbox->clear();
-    for (const Bytes &piece : *pieces)
-        listbox->addItem(new NameRow(piece));
-    for (int row = 0; row < listbox->count(); ++row) {
-        if (listbox->item(row)->data(kNameBytesRole).toByteArray().toStdString() == kEndPiece) {
-            delete listbox->takeItem(row);
-            return;
-        }
-    }
+    for (const Bytes &name : *names)
+        listbox->addItem(new NameRow(name));
 }

@@ -4,6 +4,7 @@
 
 #include "device_link/discovery.h"
 #include "pty_sensor.h"
+#include "sensor_bytes.h"
 #include "setup_window/main_window.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@
 
 // Starts the configurator on `dir`, where `sensor` answers the first probe; true once found.
 inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
-    std::thread t = answer_probe_later(sensor, '\x09');
+    std::thread t = answer_probe_later(sensor, sensor_bytes::kFound);
     start_configurator(dir.path().toStdString());
     t.join();
     return s.is_open();

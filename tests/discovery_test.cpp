@@ -1,6 +1,7 @@
 // Discovery over a temporary device directory of pseudo-terminals, the test playing the sensor.
 #include "device_link/discovery.h"
 #include "pty_sensor.h"
+#include "sensor_bytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using sensor_bytes::kFound;
 
 class DiscoveryTest : public QObject {
     Q_OBJECT
@@ -28,19 +30,19 @@ class DiscoveryTest : public QObject {
 
     void noCandidateFindsNothingAtOnce() {
         auto start = std::chrono::steady_clock::now();
-        QCOMPARE(scan_serial_ports(false, dev()), 0);
+        QCOMPARE(scan_serial_ports(dev()), 0);
         QVERIFY(std::chrono::steady_clock::now() - start < 50ms);
         QVERIFY(!s.is_open());
     }
 
     void onlyTtyDotAndCuDotNamesAreCandidates() {
         PtySensor plain(*dir, "ttyS0"), usb(*dir, "ttyUSB0"), cu(*dir, "cuaU0");
-        QVERIFY(candidate_ports(false, dev()).empty());
-        std::thread t = answer_probe_later(plain, '\x09');
-        QCOMPARE(scan_serial_ports(false, dev()), 0);
+        QVERIFY(candidate_ports(dev()).empty());
+        std::thread t = answer_probe_later(plain, kFound);
+        QCOMPARE(scan_serial_ports(dev()), 0);
         t.join();
         PtySensor dotted(*dir, "tty.x"), callout(*dir, "cu.x");
-        auto ports = candidate_ports(false, dev());
+        auto ports = candidate_ports(dev());
         std::sort(ports.begin(), ports.end());
         QCOMPARE(ports, (std::vector<std::string>{callout.link_path(), dotted.link_path()}));
     }
@@ -50,31 +52,13 @@ class DiscoveryTest : public QObject {
         std::vector<std::string> listed;
         for (const auto &entry : std::filesystem::directory_iterator(dev()))
             listed.push_back(entry.path().string());
-        QCOMPARE(candidate_ports(false, dev()), listed);
-    }
-
-    void windowsCandidatesAreCom1ToCom256() {
-        auto ports = candidate_ports(true, "/nonexistent");
-        QCOMPARE(ports.size(), std::size_t{256});
-        QCOMPARE(ports.front(), std::string("COM1"));
-        QCOMPARE(ports[9], std::string("COM10"));
-        QCOMPARE(ports.back(), std::string("COM256"));
-    }
-
-    void windowsPassWithNoPortsFindsNothing() {
-        QTemporaryDir cwd;
-        auto previous = std::filesystem::current_path();
-        std::filesystem::current_path(cwd.path().toStdString());
-        int found = scan_serial_ports(true, "/nonexistent");
-        std::filesystem::current_path(previous);
-        QCOMPARE(found, 0);
-        QVERIFY(!s.is_open());
+        QCOMPARE(candidate_ports(dev()), listed);
     }
 
     void anAnsweringSensorIsFoundAndStaysOpen() {
         PtySensor sensor(*dir, "tty.quenlor");
-        std::thread t = answer_probe_later(sensor, '\x09');
-        QCOMPARE(scan_serial_ports(false, dev()), 1);
+        std::thread t = answer_probe_later(sensor, kFound);
+        QCOMPARE(scan_serial_ports(dev()), 1);
         t.join();
         QVERIFY(s.is_open());
         QVERIFY(sensor.opened_by_program());
@@ -83,10 +67,10 @@ class DiscoveryTest : public QObject {
     void bytesAfterTheAnswerWaitForTheNextRead() {
         PtySensor sensor(*dir, "tty.quenlor");
         std::thread t([&sensor] {
-            if (sensor.answer_probe('\x09'))
+            if (sensor.answer_probe(kFound))
                 sensor.send("\x02\x41");
         });
-        QCOMPARE(scan_serial_ports(false, dev()), 1);
+        QCOMPARE(scan_serial_ports(dev()), 1);
         t.join();
         QCOMPARE(s.read_byte(), std::optional<std::uint8_t>(0x02));
         QCOMPARE(s.read_byte(), std::optional<std::uint8_t>(0x41));
@@ -99,7 +83,7 @@ class DiscoveryTest : public QObject {
         QTest::newRow("silent") << '\0' << 0 << false;
         QTest::newRow("echo of the probe") << '\x08' << 0 << true;
         QTest::newRow("another byte") << '\x15' << 0 << true;
-        QTest::newRow("HT later than the read time-out") << '\x09' << 250 << true;
+        QTest::newRow("HT later than the read time-out") << kFound << 250 << true;
     }
     void portsWithoutTheSensorAreClosed() {
         QFETCH(char, answer);
@@ -110,7 +94,7 @@ class DiscoveryTest : public QObject {
         if (answers)
             t = answer_probe_later(sensor, answer, std::chrono::milliseconds(delayMs));
         auto start = std::chrono::steady_clock::now();
-        QCOMPARE(scan_serial_ports(false, dev()), 0);
+        QCOMPARE(scan_serial_ports(dev()), 0);
         auto took = std::chrono::steady_clock::now() - start;
         if (t.joinable())
             t.join();
@@ -123,12 +107,12 @@ class DiscoveryTest : public QObject {
 
     void theFirstAnsweringPortInListingOrderWins() {
         PtySensor one(*dir, "tty.one"), two(*dir, "tty.two");
-        auto order = candidate_ports(false, dev());
+        auto order = candidate_ports(dev());
         PtySensor &first = order.front() == one.link_path() ? one : two;
         PtySensor &second = &first == &one ? two : one;
-        std::thread t1 = answer_probe_later(first, '\x09');
-        std::thread t2 = answer_probe_later(second, '\x09');
-        QCOMPARE(scan_serial_ports(false, dev()), 1);
+        std::thread t1 = answer_probe_later(first, kFound);
+        std::thread t2 = answer_probe_later(second, kFound);
+        QCOMPARE(scan_serial_ports(dev()), 1);
         t1.join();
         t2.join();
         QVERIFY(first.opened_by_program());
@@ -142,27 +126,38 @@ class DiscoveryTest : public QObject {
         QVERIFY(QFile(dir->filePath("tty.file")).open(QIODevice::WriteOnly));
         QVERIFY(QDir().mkdir(dir->filePath("cu.directory")));
         PtySensor sensor(*dir, "tty.sensor");
-        std::thread t = answer_probe_later(sensor, '\x09');
+        std::thread t = answer_probe_later(sensor, kFound);
         int before = open_descriptor_count();
-        QCOMPARE(scan_serial_ports(false, dev()), 1);
+        QCOMPARE(scan_serial_ports(dev()), 1);
         t.join();
         QVERIFY(sensor.opened_by_program());
         QCOMPARE(open_descriptor_count(), before + 1);
+    }
+
+    void aPassWhereNoCandidateOpensFindsNothing() {
+        QVERIFY(symlink((dir->path() + "/nowhere").toLocal8Bit().constData(),
+                        (dir->path() + "/tty.dangling").toLocal8Bit().constData()) == 0);
+        QVERIFY(QFile(dir->filePath("tty.file")).open(QIODevice::WriteOnly));
+        QVERIFY(QDir().mkdir(dir->filePath("cu.directory")));
+        int before = open_descriptor_count();
+        QCOMPARE(scan_serial_ports(dev()), 0);
+        QVERIFY(!s.is_open());
+        QCOMPARE(open_descriptor_count(), before);
     }
 
     void aPortInUseByAnotherProgramIsSkipped() {
         PtySensor sensor(*dir, "tty.busy");
         SerialPort other;
         other.open(sensor.link_path());
-        std::thread t = answer_probe_later(sensor, '\x09', 0ms);
-        QCOMPARE(scan_serial_ports(false, dev()), 0);
+        std::thread t = answer_probe_later(sensor, kFound, 0ms);
+        QCOMPARE(scan_serial_ports(dev()), 0);
         t.join();
         QVERIFY(!s.is_open());
     }
 
     void oneNamedPortIsProbedWhateverItsName() {
         PtySensor sensor(*dir, "my-sensor");
-        std::thread t = answer_probe_later(sensor, '\x09');
+        std::thread t = answer_probe_later(sensor, kFound);
         QCOMPARE(probe_serial_port(sensor.link_path()), 1);
         t.join();
         QVERIFY(s.is_open());
@@ -190,7 +185,7 @@ class DiscoveryTest : public QObject {
 
     void anUnlistableDirectoryIsAnErrorOfItsOwn() {
         QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
-                                 scan_serial_ports(false, dev() + "/missing"));
+                                 scan_serial_ports(dev() + "/missing"));
     }
 };
 

@@ -256,7 +256,7 @@ class FaultInjectionTest : public QObject {
         getrusage(RUSAGE_SELF, &usage);
         long rss_before = usage.ru_maxrss;
         for (int pass = 0; pass < 100; ++pass)
-            QCOMPARE(scan_serial_ports(false, dev()), 0);
+            QCOMPARE(scan_serial_ports(dev()), 0);
         QCOMPARE(open_descriptor_count(), before);
         QVERIFY(!silent.opened_by_program());
         getrusage(RUSAGE_SELF, &usage);

@@ -1,5 +1,4 @@
 // The network-list exchange on a pseudo-terminal, the test playing the sensor.
-#include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "pty_sensor.h"
 
@@ -41,18 +40,23 @@ class NetworkListTest : public QObject {
         QCOMPARE(got, pieces);
     }
 
+    // The names alone: the lone end byte of a whole list is none of them.
     void theExchange_data() {
         QTest::addColumn<QByteArray>("sensorSends");
-        QTest::addColumn<QList<QByteArray>>("pieces");
-        QTest::newRow("empty list") << QByteArray("\x02\x03") << QList<QByteArray>{"\x03"};
+        QTest::addColumn<QList<QByteArray>>("names");
+        QTest::newRow("empty list") << QByteArray("\x02\x03") << QList<QByteArray>{};
         QTest::newRow("three rows")
-            << QByteArray("\x02\x61\n\n\x62\n\x03") << QList<QByteArray>{"a", "", "b", "\x03"};
+            << QByteArray("\x02\x61\n\n\x62\n\x03") << QList<QByteArray>{"a", "", "b"};
         QTest::newRow("noise before STX")
-            << QByteArray("\x09\x15zz\x03\n\x02home\n\x03") << QList<QByteArray>{"home", "\x03"};
+            << QByteArray("\x09\x15zz\x03\n\x02home\n\x03") << QList<QByteArray>{"home"};
+        QTest::newRow("ETX straight after a name stays in it")
+            << QByteArray("\x02one\ntwo\x03") << QList<QByteArray>{"one", "two\x03"};
+        QTest::newRow("an empty last name before ETX")
+            << QByteArray("\x02one\n\n\x03") << QList<QByteArray>{"one", ""};
     }
     void theExchange() {
         QFETCH(QByteArray, sensorSends);
-        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<QByteArray>, names);
         PtySensor sensor(dir, "tty.list");
         SerialPort port;
         open_link(port, sensor.link_path());
@@ -64,9 +68,9 @@ class NetworkListTest : public QObject {
         t.join();
         QVERIFY(list.has_value());
         QList<QByteArray> got;
-        for (const Bytes &piece : *list)
-            got << QByteArray::fromStdString(piece);
-        QCOMPARE(got, pieces);
+        for (const Bytes &name : *list)
+            got << QByteArray::fromStdString(name);
+        QCOMPARE(got, names);
     }
 
     void emptyReadsBeforeSTXAreWaitedThrough() {
@@ -81,7 +85,7 @@ class NetworkListTest : public QObject {
         auto list = request_network_list(port);
         t.join();
         QVERIFY(list.has_value());
-        QCOMPARE(*list, (std::vector<Bytes>{"net", "\x03"}));
+        QCOMPARE(*list, (std::vector<Bytes>{"net"}));
     }
 
     void everyByteButLFAndETXSurvivesInAName() {
@@ -99,7 +103,7 @@ class NetworkListTest : public QObject {
         auto list = request_network_list(port);
         t.join();
         QVERIFY(list.has_value());
-        QCOMPARE(*list, (std::vector<Bytes>{name, "\x03"}));
+        QCOMPARE(*list, (std::vector<Bytes>{name}));
     }
 
     void aBlockWithoutETXEndsWithWhatArrived() {

@@ -1,6 +1,5 @@
 // The Scan button offscreen: the list it fills from a pseudo-terminal sensor.
 #include "configurator_fixture.h"
-#include "device_link/discovery.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/network_scan.h"

@@ -1,19 +1,19 @@
 // Trying every candidate port once, as the ports command does, on pseudo-terminals that the test
 // plays: what each probe got, and that no port stays open, the sensor's included.
 #include "device_link/port_check.h"
+#include "device_link/sensor_link.h"
 #include "pty_sensor.h"
+#include "sensor_bytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
-#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(PortOutcome)
-Q_DECLARE_METATYPE(OpenFailure)
 
 class PortCheckTest : public QObject {
     Q_OBJECT
@@ -94,7 +94,7 @@ class PortCheckTest : public QObject {
     // In the pass's order, every port, on past the sensor; each closed before the next is tried.
     void everyCandidateInThePassOrderAndNoneLeftOpen() {
         PtySensor a(*dir, "tty.a"), b(*dir, "cu.b"), c(*dir, "tty.c");
-        const std::vector<std::string> order = candidate_ports(false, dev());
+        const std::vector<std::string> order = candidate_ports(dev());
         std::vector<PtySensor *> ptys;
         for (const std::string &port : order)
             for (PtySensor *pty : {&a, &b, &c})
@@ -104,7 +104,7 @@ class PortCheckTest : public QObject {
         // The sensor is the first; each later port checks, when probed, that the one before it
         // was closed.
         std::atomic<int> closed_before_next{0};
-        std::thread sensor = answer_probe_later(*ptys[0], '\x09');
+        std::thread sensor = answer_probe_later(*ptys[0], sensor_bytes::kFound);
         std::thread second([&] {
             if (ptys[1]->await_probe() && !ptys[0]->opened_by_program())
                 ++closed_before_next;
@@ -115,7 +115,7 @@ class PortCheckTest : public QObject {
                 ++closed_before_next;
         });
         int before = open_descriptor_count();
-        std::vector<PortCheck> checks = check_ports(false, dev());
+        std::vector<PortCheck> checks = check_ports(dev());
         sensor.join();
         second.join();
         third.join();
@@ -130,33 +130,11 @@ class PortCheckTest : public QObject {
         QVERIFY(!s.is_open());
     }
 
-    void noCandidateNoCheck() { QVERIFY(check_ports(false, dev()).empty()); }
+    void noCandidateNoCheck() { QVERIFY(check_ports(dev()).empty()); }
 
     void anUnlistableDirectoryIsAnError() {
         QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
-                                 check_ports(false, dev() + "/missing"));
-    }
-
-    void theSystemsRefusalsInAPersonsTerms_data() {
-        QTest::addColumn<bool>("os");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<OpenFailure>("failure");
-        QTest::newRow("claimed (TIOCEXCL)") << true << EBUSY << OpenFailure::in_use;
-        QTest::newRow("locked (flock)") << true << EWOULDBLOCK << OpenFailure::in_use;
-        QTest::newRow("no right to it") << true << EACCES << OpenFailure::permission_denied;
-        QTest::newRow("not permitted") << true << EPERM << OpenFailure::permission_denied;
-        QTest::newRow("no terminal") << true << ENOTTY << OpenFailure::not_serial;
-        QTest::newRow("a directory") << true << EISDIR << OpenFailure::not_serial;
-        QTest::newRow("missing") << true << ENOENT << OpenFailure::other;
-        QTest::newRow("no device behind it") << true << ENXIO << OpenFailure::other;
-        QTest::newRow("the link's own error") << false << EBUSY << OpenFailure::other;
-    }
-    void theSystemsRefusalsInAPersonsTerms() {
-        QFETCH(bool, os);
-        QFETCH(int, code);
-        QFETCH(OpenFailure, failure);
-        SerialError error(os ? SerialError::Kind::os : SerialError::Kind::link, code, "x");
-        QCOMPARE(open_failure_of(error), failure);
+                                 check_ports(dev() + "/missing"));
     }
 };
 

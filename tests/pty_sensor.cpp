@@ -1,6 +1,7 @@
 #include "pty_sensor.h"
 
-#include "device_link/discovery.h"
+#include "device_link/sensor_link.h"
+#include "sensor_bytes.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -85,7 +86,7 @@ bool PtySensor::await_probe(std::chrono::milliseconds give_up) {
     // Poll in short steps, so that the deadline is kept whatever the line does.
     auto deadline = std::chrono::steady_clock::now() + give_up;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (received(std::chrono::milliseconds{5}).find('\x08') != Bytes::npos)
+        if (received(std::chrono::milliseconds{5}).find(sensor_bytes::kProbe) != Bytes::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds{1});
     }
@@ -158,9 +159,7 @@ void PtySensor::unplug() {
 
 void open_link(SerialPort &port, const std::string &path) {
     port.open(path);
-    port.set_speed(kLinkSpeed);
-    port.set_write_timeout(kWriteTimeout);
-    port.set_read_timeout(kReadTimeout);
+    use_link_settings(port);
 }
 
 int open_descriptor_count() {

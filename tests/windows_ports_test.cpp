@@ -99,6 +99,14 @@ class WindowsPortsTest : public QObject {
         QFETCH(QStringList, added);
         QCOMPARE(names(windows_candidates(listed)), com1_to_256_without(left_out) + added);
     }
+
+    void withoutAListTheCandidatesAreCom1ToCom256() {
+        auto ports = windows_candidates(std::nullopt);
+        QCOMPARE(ports.size(), std::size_t{256});
+        QCOMPARE(ports.front(), std::string("COM1"));
+        QCOMPARE(ports[9], std::string("COM10"));
+        QCOMPARE(ports.back(), std::string("COM256"));
+    }
 };
 
 QTEST_GUILESS_MAIN(WindowsPortsTest)

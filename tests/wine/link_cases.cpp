@@ -31,9 +31,7 @@ void check(bool held, const std::string &what) {
 
 void open_case_port(SerialPort &port) {
     port.open(link_case::kPortName);
-    port.set_speed(kLinkSpeed);
-    port.set_write_timeout(kWriteTimeout);
-    port.set_read_timeout(kReadTimeout);
+    use_link_settings(port);
 }
 
 void go(SerialPort &port) { port.write(Bytes(1, link_case::kGo)); }
@@ -183,7 +181,7 @@ void input_that_came_before_the_speed_was_set_is_dropped() {
 
 void discovery_takes_the_first_port_that_answers() {
     auto start = Clock::now();
-    check(scan_serial_ports(true) == 1, "the pass found the sensor");
+    check(scan_serial_ports() == 1, "the pass found the sensor");
     check(s.is_open(), "the sensor's port stays open");
     check(Clock::now() - start < 3s, "the pass did not wait on absent ports");
     if (s.is_open())
@@ -191,7 +189,7 @@ void discovery_takes_the_first_port_that_answers() {
 }
 
 void discovery_finds_the_sensor_and_stays() {
-    check(scan_serial_ports(true) == 1, "the pass found the sensor");
+    check(scan_serial_ports() == 1, "the pass found the sensor");
     check(s.is_open(), "the sensor's port stays open");
     if (s.is_open())
         s.write(Bytes(1, link_case::kStillHere));
@@ -211,7 +209,7 @@ void standard_input_nul_is_no_terminal() {
 }
 
 void discovery_without_a_sensor_finds_nothing() {
-    check(scan_serial_ports(true) == 0, "the pass found nothing");
+    check(scan_serial_ports() == 0, "the pass found nothing");
     check(!s.is_open(), "no port is left open");
 }
 
@@ -219,7 +217,7 @@ void network_list_exchange() {
     SerialPort port;
     open_case_port(port);
     auto names = request_network_list(port, 3s, 3s);
-    std::vector<Bytes> expected{"Home", "Caf\xE9", "", Bytes("a\0b", 3), "\x03"};
+    std::vector<Bytes> expected{"Home", "Caf\xE9", "", Bytes("a\0b", 3)};
     check(names.has_value(), "the list's start byte came");
     check(names && *names == expected, "every name came byte for byte");
 }

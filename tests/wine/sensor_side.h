@@ -1,20 +1,16 @@
-// The sensor's side of the Wine suites: the protocol's bytes as the sensor sees them, and the wait
-// for what the program under Wine sends on the pseudo-terminal.
+// The sensor's side of the Wine suites: the protocol's bytes as the sensor sees them
+// (sensor_bytes.h), and the wait for what the program under Wine sends on the pseudo-terminal.
 #pragma once
 
 #include "pty_sensor.h"
+#include "sensor_bytes.h"
 
 #include <chrono>
 #include <thread>
 
 namespace sensor_side {
 
-constexpr char kProbe = 0x08;
-constexpr char kFound = 0x09;
-constexpr char kListRequest = 0x06;
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
-constexpr char kEtx = 0x03;
+using namespace sensor_bytes;
 
 // What the program sends, up to and including `byte`; empty when `byte` has not come in time.
 inline Bytes receive_through(PtySensor &sensor, char byte,

@@ -210,7 +210,7 @@ std::string discovery_without_a_sensor_finds_nothing(Ports &ports) {
 
 std::string network_list_exchange(Ports &ports) {
     PtySensor &sensor = *ports[link_case::kPort];
-    if (receive_through(sensor, kListRequest).empty())
+    if (receive_through(sensor, kAck).empty())
         return "the list request did not come";
     sensor.send(link_case::kListSent);
     return "";
@@ -227,7 +227,7 @@ std::function<std::string(Ports &)> configuration_frame_answered_with(char answe
 
 std::string device_gone_mid_exchange_is_an_error(Ports &ports) {
     PtySensor &sensor = *ports[link_case::kPort];
-    if (receive_through(sensor, kListRequest).empty())
+    if (receive_through(sensor, kAck).empty())
         return "the list request did not come";
     sensor.send("\x02Home\nPart");
     std::this_thread::sleep_for(50ms);

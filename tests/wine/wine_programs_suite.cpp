@@ -118,7 +118,7 @@ std::string window_sets_up_the_sensor(const Context &c) {
                 std::string::npos)
                 return "the window did not say \"Device Found!\"";
             c.desktop.click(main, kScan.x, kScan.y);
-            if (receive_through(sensor, kListRequest, kGiveUp) != Bytes(1, kListRequest))
+            if (receive_through(sensor, kAck, kGiveUp) != Bytes(1, kAck))
                 return "Scan did not send the list request alone";
             sensor.send("\x02Home\nCaf\xE9\n\x03");
             std::this_thread::sleep_for(500ms);

@@ -1,15 +1,12 @@
 #include "sensor_sim/networks.h"
 
+#include "device_link/protocol.h"
 #include "sensor_sim/byte_escapes.h"
 
 #include <fstream>
 #include <stdexcept>
 
 namespace {
-
-constexpr char kEtx = 0x03;
-constexpr char kEot = 0x04;
-constexpr char kLf = 0x0A;
 
 void check_field(const std::string &field, const std::string &what, bool list_entry) {
     for (char c : field) {

@@ -2,6 +2,7 @@
 // and a join take, and the ways of misbehaving that real sensors have shown.
 #pragma once
 
+#include "device_link/protocol.h"
 #include "sensor_sim/networks.h"
 
 #include <chrono>
@@ -12,7 +13,7 @@ struct Behaviour {
     std::chrono::milliseconds scan_delay{2000}; // a Wi-Fi scan over every channel
     std::chrono::milliseconds join_delay{3000}; // associating and getting an address
     bool silent = false;                        // reads and prints, never answers anything
-    char probe_answer = 0x09;                   // HT is the right one
+    char probe_answer = kFound;                 // the right one
     std::string list_noise;                     // sent right away, before the list's STX
     bool send_etx = true;
     bool answer_frames = true;

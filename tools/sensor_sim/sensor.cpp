@@ -1,18 +1,10 @@
 #include "sensor_sim/sensor.h"
 
+#include "device_link/protocol.h"
+
 #include <algorithm>
 
 namespace {
-
-constexpr char kSoh = 0x01;
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
-constexpr char kEot = 0x04;
-constexpr char kAck = 0x06;
-constexpr char kProbe = 0x08;
-constexpr char kLf = 0x0A;
-constexpr char kNak = 0x15;
-constexpr char kListRequest = kAck;
 
 std::string plural(std::size_t n, const std::string &word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
@@ -38,7 +30,8 @@ void Sensor::receive(const std::string &bytes, Clock::time_point now) {
 }
 
 void Sensor::receive_idle(char byte, std::string &ignored, Clock::time_point now) {
-    if (byte != kProbe && byte != kListRequest && byte != kSoh) {
+    // ACK from the host asks for the list of networks.
+    if (byte != kProbe && byte != kAck && byte != kSoh) {
         ignored += byte;
         return;
     }
@@ -49,7 +42,7 @@ void Sensor::receive_idle(char byte, std::string &ignored, Clock::time_point now
     if (byte == kProbe) {
         log_.from_host("probe", std::string(1, byte));
         answer_probe(now);
-    } else if (byte == kListRequest) {
+    } else if (byte == kAck) {
         log_.from_host("network list request", std::string(1, byte));
         answer_list_request(now);
     } else {
@@ -92,7 +85,7 @@ void Sensor::answer_probe(Clock::time_point now) {
     if (behaviour_.silent)
         return;
     schedule(now, std::string(1, behaviour_.probe_answer),
-             behaviour_.probe_answer == 0x09 ? "here I am" : "wrong probe answer");
+             behaviour_.probe_answer == kFound ? "here I am" : "wrong probe answer");
 }
 
 void Sensor::answer_list_request(Clock::time_point now) {

@@ -1,5 +1,7 @@
-// The system's list of serial ports on Windows, which the drivers of serial ports, USB adapters
-// and Bluetooth's serial profile fill as their devices come and go.
+// Windows: the COM ports, less the Bluetooth ones and with those past COM256, as the system's list
+// of serial ports tells them apart (windows_ports.h). The drivers of serial ports, USB adapters
+// and Bluetooth's serial profile fill that list as their devices come and go.
+#include "device_link/port_candidates.h"
 #include "device_link/utf16_win32.h"
 #include "device_link/windows_ports.h"
 
@@ -19,8 +21,7 @@ std::string text_of(const wchar_t *text, DWORD bytes) {
     return utf8_of(text, length);
 }
 
-} // namespace
-
+// The system's list, nothing when there is none: a Windows without the key.
 std::optional<std::vector<ListedPort>> system_serial_ports() {
     HKEY key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kListKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
@@ -44,4 +45,10 @@ std::optional<std::vector<ListedPort>> system_serial_ports() {
     }
     RegCloseKey(key);
     return listed;
+}
+
+} // namespace
+
+std::vector<std::string> candidate_ports(const std::string &) {
+    return windows_candidates(system_serial_ports());
 }
