@@ -13,7 +13,7 @@
 
 namespace {
 
-// The USB properties' names (IOKit/usb/USBSpec.h).
+// The USB properties' names, as I/O Kit's USB headers define them.
 constexpr const char *kVendorIdKey = "idVendor";
 constexpr const char *kProductIdKey = "idProduct";
 constexpr const char *kInterfaceNumberKey = "bInterfaceNumber";

@@ -1,8 +1,8 @@
 // The adapter behind a COM port on Windows, from SetupAPI: the devices of the Ports class, each
 // with its COM name as PortName in its device key, its hardware ID (USB\VID_1A86&PID_7523...,
 // FTDIBUS\COMPORT&VID_0403&PID_6001) and the names its driver package and the device gave. The
-// serial number is the last part of the instance ID of the USB device it belongs to, which is the
-// port itself or a parent of it (a composite device's function, FTDI's bus driver).
+// serial number ends the instance ID of the USB device it belongs to, which is the port itself or
+// a parent of it (a composite device's function, FTDI's bus driver).
 #include "device_link/setupapi_devices_win32.h"
 #include "device_link/usb_serial_chips.h"
 #include "device_link/utf16_win32.h"

@@ -11,7 +11,7 @@
 
 namespace sysfs {
 
-// `path` with every symbolic link in its last part followed, as the system would to open it,
+// `path` with every symbolic link at its end followed, as the system would to open it,
 // also when the last target is not there; relative targets are taken from the link's directory.
 std::filesystem::path follow_links(const std::filesystem::path &path);
 

@@ -42,16 +42,17 @@ PermissionAdvice permission_advice(const PortAccess &port, const UserIdentity &u
                                    bool rule_installed);
 
 enum class FindingKind {
-    // No USB serial device at all: a cable that only charges carries no data, or a connector
-    // that is not pushed home.
+    // No serial device at all: no candidate port leads to a device, and no USB serial port or
+    // known converter is plugged in. A cable that only charges carries no data, or a connector
+    // is not pushed home.
     no_serial_device,
-    // Linux, macOS: a known converter chip with no port. facts: adapter (driver: usbfs when a
+    // Linux: a known converter chip with no port. facts: adapter (driver: usbfs when a
     // program claimed the device, empty when no driver took it).
     converter_without_port,
     // Linux: the same while brltty runs, whose rules claim common converters as braille
     // displays. facts: adapter.
     braille_driver_took_it,
-    // A program holds a candidate port. facts: port, holder.
+    // Linux: a program holds a candidate port. facts: port, holder.
     port_in_use,
     // Linux: ModemManager runs, which opens and probes new CDC ACM ports as modems.
     // facts: port (the ACM port), adapter.
@@ -63,7 +64,8 @@ enum class FindingKind {
     // udev rule makes them. facts: port (/dev/ttyUSB0), adapter, rule_installed.
     port_not_named,
     // Windows, macOS: a known converter chip whose driver is not installed (Windows' problem
-    // codes 1 and 28). facts: adapter, problem_code.
+    // codes 1 and 28; on macOS, no serial port below the device). facts: adapter, problem_code
+    // (0 on macOS).
     converter_driver_missing,
     // Windows: its driver is installed but failed to start (problem code 10).
     // facts: adapter, problem_code.

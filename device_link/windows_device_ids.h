@@ -22,6 +22,6 @@ struct HardwareIds {
 // no well-formed field of its own for it.
 HardwareIds hardware_ids_of(std::string_view hardware_id);
 
-// The serial number that the last part of a USB device's instance ID is when the device reports
-// one; empty when Windows made that part up itself (5&2c0b3b4d&0&2, always with an &).
+// The serial number that ends a USB device's instance ID when the device reports one; empty when
+// Windows made that ending up itself (5&2c0b3b4d&0&2, always with an &).
 std::string serial_of_instance_id(std::string_view instance_id);

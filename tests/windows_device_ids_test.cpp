@@ -1,6 +1,6 @@
 // Windows' device IDs read as adapter_win32.cpp reads them from SetupAPI: the vendor, product and
 // interface in hardware IDs of USB, FTDI's bus and others, and the serial number that ends a USB
-// device's instance ID unless Windows made that part up.
+// device's instance ID unless Windows made it up.
 #include "device_link/windows_device_ids.h"
 
 #include <QtTest>
@@ -10,11 +10,11 @@ Q_DECLARE_METATYPE(HardwareIds)
 namespace {
 
 QString describe(const HardwareIds &ids) {
-    auto part = [](const auto &value) {
+    auto field = [](const auto &value) {
         return value ? QString::number(*value, 16) : QString("-");
     };
     return QString("vendor %1 product %2 interface %3")
-        .arg(part(ids.vendor_id), part(ids.product_id), part(ids.interface_number));
+        .arg(field(ids.vendor_id), field(ids.product_id), field(ids.interface_number));
 }
 
 HardwareIds ids(std::optional<std::uint16_t> vendor_id, std::optional<std::uint16_t> product_id,
@@ -71,8 +71,8 @@ class WindowsDeviceIdsTest : public QObject {
                                             << "";
         QTest::newRow("no parts") << "USB"
                                   << "";
-        QTest::newRow("an empty last part") << "USB\\VID_1A86&PID_7523\\"
-                                            << "";
+        QTest::newRow("nothing after the last backslash") << "USB\\VID_1A86&PID_7523\\"
+                                                          << "";
     }
     void serialOfInstanceId() {
         QFETCH(QString, instance_id);
