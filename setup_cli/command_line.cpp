@@ -2,6 +2,9 @@
 
 #include "setup_cli/exit_status.h"
 #include "setup_cli/frame_fields.h"
+#include "setup_cli/join_network.h"
+#include "setup_cli/list_networks.h"
+#include "setup_cli/report_ports.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,24 +16,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const char *const kDescription =
-    "Sets up a Quenlor air-quality sensor on a serial port, from a shell or a script.\n"
-    "\n"
-    "Commands:\n"
-    "  list          Print the Wi-Fi networks the sensor sees, one per line, drawn\n"
-    "                as the set-up window draws them: bytes that are not text show\n"
-    "                as \\xHH, characters that would draw as nothing or turn the\n"
-    "                text around (and a space at either end) as \\u{HHHH}, and a\n"
-    "                backslash as \\\\.\n"
-    "  join NETWORK  Send the network, its password and the update period to the\n"
-    "                sensor, then wait until it has joined the network. NETWORK is\n"
-    "                the name as text, sent as UTF-8; for a name drawn with an\n"
-    "                escape, give its bytes with --hex (the \"hex\" of list --json).\n"
-    "  ports         When the sensor is not found: try every serial port once, in\n"
-    "                the order the search takes them, and say what each did: the\n"
-    "                sensor answered, silent, another answer, in use by another\n"
-    "                program, permission denied, or could not be opened and why.\n"
-    "\n"
+const char *const kIntro =
+    "Sets up a Quenlor air-quality sensor on a serial port, from a shell or a script.";
+
+const char *const kAfterCommands =
     "The sensor is looked for among the serial ports every half second until it\n"
     "answers or --find-timeout has passed; --port looks at that one port only.\n"
     "\n"
@@ -94,6 +83,14 @@ struct Options {
         "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
     // Not offered: there only to explain why a password on the command line is refused.
     QCommandLineOption password{"password", "", "PASSWORD"};
+
+    Options() { password.setFlags(QCommandLineOption::HiddenFromHelp); }
+
+    // In the help's order.
+    QList<QCommandLineOption> all() const {
+        return {help, version, port,          find_timeout, device_dir, json,
+                hex,  period,  password_file, timeout,      password};
+    }
 };
 
 [[noreturn]] void usage_error(const QString &message) {
@@ -151,29 +148,157 @@ Bytes bytes_of_text(const QString &text) {
     return text.toUtf8().toStdString();
 }
 
-// Options that belong to the other command are refused rather than silently ignored.
-void refuse_options_of_other_command(const QCommandLineParser &parser,
-                                     const QList<const QCommandLineOption *> &options,
-                                     const char *command) {
-    for (const QCommandLineOption *option : options)
-        if (parser.isSet(*option))
-            usage_error(QStringLiteral("--%1 does not go with %2.")
-                            .arg(option->names().constFirst(), QLatin1String(command)));
+// join NETWORK: the network's bytes, and the settings that go with them into the frame.
+void read_join(const QCommandLineParser &parser, const Options &o, const QString &network,
+               Request &request) {
+    request.network = parser.isSet(o.hex) ? bytes_of_hex(network) : bytes_of_text(network);
+    request.period = parser.value(o.period).toUtf8().toStdString();
+    refuse_frame_breaking_bytes(request.period, "The period");
+    if (parser.isSet(o.password_file))
+        request.password_file = parser.value(o.password_file);
+    request.answer_timeout = seconds_of(parser, o.timeout, request.answer_timeout);
+}
+
+// One row a command. The options every command takes (--port, --device-dir) are in no row; an
+// option that some row names is refused by the commands whose rows do not name it, rather than
+// silently ignored.
+struct CommandRow {
+    const char *name;
+    const char *argument; // the one word it takes after its name, as the help writes it; or none
+    QStringList options;  // by their names
+    CommandHandler run;
+    const char *help; // its paragraph under "Commands:" in the help
+    // With an argument: how it is read, and what is said when it is missing or not alone.
+    void (*read)(const QCommandLineParser &, const Options &, const QString &, Request &) = nullptr;
+    const char *missing = nullptr;
+    const char *too_many = nullptr;
+};
+
+const CommandRow kCommands[] = {
+    {"list",
+     nullptr,
+     {"json", "find-timeout"},
+     list_networks,
+     "Print the Wi-Fi networks the sensor sees, one per line, drawn as the set-up window draws "
+     "them: bytes that are not text show as \\xHH, characters that would draw as nothing or turn "
+     "the text around (and a space at either end) as \\u{HHHH}, and a backslash as \\\\."},
+    {"join",
+     "NETWORK",
+     {"hex", "period", "password-file", "timeout", "find-timeout"},
+     join_network,
+     "Send the network, its password and the update period to the sensor, then wait until it "
+     "has joined the network. NETWORK is the name as text, sent as UTF-8; for a name drawn with "
+     "an escape, give its bytes with --hex (the \"hex\" of list --json).",
+     read_join,
+     "join needs the network: join NETWORK.",
+     "join takes one network; put a name with spaces in quotes: join \"My Wi-Fi\"."},
+    // ports tries each port once: there is no time to look for.
+    {"ports",
+     nullptr,
+     {"json"},
+     report_ports,
+     "When the sensor is not found: try every serial port once, in the order the search takes "
+     "them, and say what each did: the sensor answered, silent, another answer, in use by "
+     "another program, permission denied, or could not be opened and why."},
+};
+
+// A command as the help and the messages name it: "join NETWORK".
+QString usage_of(const CommandRow &command) {
+    QString usage = QLatin1String(command.name);
+    if (command.argument)
+        usage += QLatin1Char(' ') + QLatin1String(command.argument);
+    return usage;
+}
+
+// Every command's usage, joined as in "list, join NETWORK or ports".
+QString every_command(const QString &between, const QString &before_last) {
+    QStringList usages;
+    for (const CommandRow &command : kCommands)
+        usages << usage_of(command);
+    const QString last = usages.takeLast();
+    return usages.isEmpty() ? last : usages.join(between) + before_last + last;
+}
+
+// `text` cut into lines of at most `width` characters at its spaces.
+QStringList wrapped(const QString &text, qsizetype width) {
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines << line;
+}
+
+// The help's list of commands, each usage in a column of its own and its paragraph beside it,
+// within the 78 columns of the help's other paragraphs.
+QString commands_help() {
+    constexpr qsizetype kHelpWidth = 78;
+    constexpr qsizetype kIndent = 2;
+    qsizetype column = 0;
+    for (const CommandRow &command : kCommands)
+        column = std::max(column, usage_of(command).size() + 2);
+    const QString hanging(kIndent + column, QLatin1Char(' '));
+    QString help = QStringLiteral("Commands:");
+    for (const CommandRow &command : kCommands) {
+        const QStringList lines =
+            wrapped(QString::fromUtf8(command.help), kHelpWidth - kIndent - column);
+        help += QLatin1Char('\n') + QString(kIndent, QLatin1Char(' ')) +
+                usage_of(command).leftJustified(column) + lines.join(QLatin1Char('\n') + hanging);
+    }
+    return help;
+}
+
+const CommandRow &command_named(const QString &name) {
+    for (const CommandRow &command : kCommands)
+        if (name == QLatin1String(command.name))
+            return command;
+    usage_error(QStringLiteral("There is no command \"%1\": use %2.")
+                    .arg(name, every_command(QStringLiteral(", "), QStringLiteral(" or "))));
+}
+
+bool some_command_takes(const QString &option) {
+    return std::any_of(
+        std::begin(kCommands), std::end(kCommands),
+        [&option](const CommandRow &command) { return command.options.contains(option); });
+}
+
+void refuse_options_not_taken(const QCommandLineParser &parser, const Options &o,
+                              const CommandRow &command) {
+    for (const QCommandLineOption &option : o.all()) {
+        const QString name = option.names().constFirst();
+        if (parser.isSet(option) && some_command_takes(name) && !command.options.contains(name))
+            usage_error(
+                QStringLiteral("--%1 does not go with %2.").arg(name, QLatin1String(command.name)));
+    }
+}
+
+void refuse_wrong_argument_count(const CommandRow &command, const QStringList &arguments) {
+    if (!command.argument && !arguments.isEmpty())
+        usage_error(QStringLiteral("%1 takes nothing more, not \"%2\".")
+                        .arg(QLatin1String(command.name), arguments.constFirst()));
+    if (command.argument && arguments.size() != 1)
+        usage_error(QString::fromUtf8(arguments.isEmpty() ? command.missing : command.too_many));
 }
 
 } // namespace
 
 std::optional<Request> read_command_line(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setApplicationDescription(QString::fromUtf8(kIntro) + QStringLiteral("\n\n") +
+                                     commands_help() + QStringLiteral("\n\n") +
+                                     QString::fromUtf8(kAfterCommands));
     Options o;
-    o.password.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({o.help, o.version, o.port, o.find_timeout, o.device_dir, o.json, o.hex,
-                       o.period, o.password_file, o.timeout, o.password});
+    parser.addOptions(o.all());
     // Qt cuts a name wider than the options' column in the middle of a word: the row names the
     // argument in a word, and the usage line gives its whole syntax.
-    parser.addPositionalArgument("command", "list, join NETWORK or ports, as above.",
-                                 "list | join NETWORK | ports");
+    parser.addPositionalArgument("command",
+                                 every_command(QStringLiteral(", "), QStringLiteral(" or ")) +
+                                     QStringLiteral(", as above."),
+                                 every_command(QStringLiteral(" | "), QStringLiteral(" | ")));
 
     if (!parser.parse(arguments))
         usage_error(parser.errorText());
@@ -201,41 +326,15 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        usage_error("Say what to do: list, join NETWORK or ports.");
-    if (words[0] == QLatin1String("list")) {
-        if (words.size() > 1)
-            usage_error(QStringLiteral("list takes nothing more, not \"%1\".").arg(words[1]));
-        refuse_options_of_other_command(parser, {&o.hex, &o.period, &o.password_file, &o.timeout},
-                                        "list");
-        request.command = Command::list;
-        request.json = parser.isSet(o.json);
-        return request;
-    }
-    if (words[0] == QLatin1String("ports")) {
-        if (words.size() > 1)
-            usage_error(QStringLiteral("ports takes nothing more, not \"%1\".").arg(words[1]));
-        // ports tries each port once: there is no time to look for.
-        refuse_options_of_other_command(
-            parser, {&o.hex, &o.period, &o.password_file, &o.timeout, &o.find_timeout}, "ports");
-        request.command = Command::ports;
-        request.json = parser.isSet(o.json);
-        return request;
-    }
-    if (words[0] != QLatin1String("join"))
-        usage_error(QStringLiteral("There is no command \"%1\": use list, join NETWORK or ports.")
-                        .arg(words[0]));
-    if (words.size() != 2)
-        usage_error(words.size() < 2 ? QStringLiteral("join needs the network: join NETWORK.")
-                                     : QStringLiteral("join takes one network; put a name with "
-                                                      "spaces in quotes: join \"My Wi-Fi\"."));
-    refuse_options_of_other_command(parser, {&o.json}, "join");
-    request.command = Command::join;
-    request.network = parser.isSet(o.hex) ? bytes_of_hex(words[1]) : bytes_of_text(words[1]);
-    request.period = parser.value(o.period).toUtf8().toStdString();
-    refuse_frame_breaking_bytes(request.period, "The period");
-    if (parser.isSet(o.password_file))
-        request.password_file = parser.value(o.password_file);
-    request.answer_timeout = seconds_of(parser, o.timeout, request.answer_timeout);
+        usage_error(QStringLiteral("Say what to do: %1.")
+                        .arg(every_command(QStringLiteral(", "), QStringLiteral(" or "))));
+    const CommandRow &command = command_named(words.constFirst());
+    refuse_wrong_argument_count(command, words.mid(1));
+    refuse_options_not_taken(parser, o, command);
+    request.command = command.run;
+    request.json = parser.isSet(o.json);
+    if (command.read)
+        command.read(parser, o, words.value(1), request);
     return request;
 }
 

@@ -1,8 +1,11 @@
 // The command line of quenlor-setup, read with Qt's QCommandLineParser: the command with its
-// network, and every option with its default. Usage errors are thrown as RunError(kUsage).
+// network, and every option with its default. The commands are the rows of one table in
+// command_line.cpp, from which the help and the refusal of options a command does not take come.
+// Usage errors are thrown as RunError(kUsage).
 #pragma once
 
 #include "device_link/bytes.h"
+#include "device_link/port_candidates.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +13,16 @@
 #include <optional>
 #include <string>
 
-enum class Command { list, join, ports };
+struct Request;
+
+// What a command does once its command line has been read: the exit status, or a thrown RunError
+// or SerialError.
+using CommandHandler = int (*)(const Request &);
 
 struct Request {
-    Command command = Command::list;
+    CommandHandler command = nullptr;
     std::optional<QString> port; // only this port, instead of looking among all of them
-    QString device_dir = QStringLiteral("/dev");
+    QString device_dir = QString::fromLatin1(kDeviceDir);
     std::chrono::milliseconds find_timeout{10000};
     bool json = false;
     Bytes network; // exactly the bytes the frame carries

@@ -4,6 +4,9 @@
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
+#include "setup_cli/find_sensor.h"
+#include "setup_cli/frame_fields.h"
+#include "setup_cli/password.h"
 
 #include <iostream>
 
@@ -26,7 +29,12 @@ Answer await_answer(std::chrono::milliseconds timeout) {
 
 } // namespace
 
-int join_network(const Request &request, const Bytes &password) {
+int join_network(const Request &request) {
+    // Asked for before the sensor is looked for, so that the time-outs do not run while the
+    // installer types.
+    const Bytes password = read_password(request.password_file, request.network);
+    refuse_frame_breaking_bytes(password, "The password");
+    find_sensor(request);
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "
               << "\"" << request.period << "\"..." << std::endl;

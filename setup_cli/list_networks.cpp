@@ -4,6 +4,7 @@
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
+#include "setup_cli/find_sensor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,6 +67,7 @@ void print_json(const std::vector<Bytes> &names) {
 } // namespace
 
 int list_networks(const Request &request) {
+    find_sensor(request);
     std::cerr << "Asking the sensor for the Wi-Fi networks it sees..." << std::endl;
     std::optional<NetworkList> list = read_network_list(s);
     if (!list)

@@ -4,5 +4,5 @@
 
 #include "setup_cli/command_line.h"
 
-// Asks the sensor on the open device link; returns the exit status, throws RunError.
+// Finds the sensor and asks it; returns the exit status, throws RunError or SerialError.
 int list_networks(const Request &request);

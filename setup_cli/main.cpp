@@ -4,12 +4,6 @@
 #include "device_link/serial_port.h"
 #include "setup_cli/command_line.h"
 #include "setup_cli/exit_status.h"
-#include "setup_cli/find_sensor.h"
-#include "setup_cli/frame_fields.h"
-#include "setup_cli/join_network.h"
-#include "setup_cli/list_networks.h"
-#include "setup_cli/password.h"
-#include "setup_cli/report_ports.h"
 #include "setup_cli/terminal.h"
 
 #include <QCoreApplication>
@@ -21,18 +15,7 @@ int run(const QStringList &arguments) {
     std::optional<Request> request = read_command_line(arguments);
     if (!request)
         return kDone;
-    if (request->command == Command::ports)
-        return report_ports(*request);
-    if (request->command == Command::list) {
-        find_sensor(*request);
-        return list_networks(*request);
-    }
-    // Asked for before the sensor is looked for, so that the time-outs do not run while the
-    // installer types.
-    Bytes password = read_password(request->password_file, request->network);
-    refuse_frame_breaking_bytes(password, "The password");
-    find_sensor(*request);
-    return join_network(*request, password);
+    return request->command(*request);
 }
 
 } // namespace
