@@ -1,5 +1,5 @@
 // macOS and Linux: a tty whose device went away is hung up: poll() reports POLLHUP or POLLERR, and
-// its settings can no longer be read (EIO on Linux, ENXIO on macOS).
+// reading its settings fails (EIO on Linux, ENXIO on macOS).
 #include "device_link/hang_up.h"
 
 #include <cerrno>

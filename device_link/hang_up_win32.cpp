@@ -1,4 +1,4 @@
-// Windows: the state of a port whose device went away can no longer be read.
+// Windows: the state of a port whose device went away cannot be read.
 #include "device_link/hang_up.h"
 
 #include <windows.h>

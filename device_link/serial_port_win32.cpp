@@ -176,7 +176,7 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
         bool known = ClearCommError(port, &errors, &status);
         if (got == 0) {
             // A device that has gone away may go on giving empty reads at each time-out; the
-            // state of the port is what tells it is no longer there.
+            // state of the port, which cannot be read then, is what tells that it has gone.
             if (!known)
                 throw os_error("device has gone away");
             if (Clock::now() >= deadline)

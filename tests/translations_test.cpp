@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -100,10 +101,13 @@ QString run(const QString &program, const QStringList &arguments) {
 class TranslationsTest : public QObject {
     Q_OBJECT
 
+    // Every language the build translates into, named by its .ts file: setup_window_fr.ts, fr.
     static void eachTranslation_data() {
         QTest::addColumn<QString>("language");
-        for (const char *language : {"fr", "de", "es"})
-            QTest::newRow(language) << QString(language);
+        for (const QString &ts : QStringLiteral(SETUP_WINDOW_TS_FILES).split(QLatin1Char(','))) {
+            const QString language = QFileInfo(ts).completeBaseName().section(QLatin1Char('_'), -1);
+            QTest::newRow(qPrintable(language)) << language;
+        }
     }
 
   private slots:
