@@ -3,6 +3,7 @@
 #include "device_link/discovery.h"
 #include "pty_sensor.h"
 #include "report.h"
+#include "sensor_bytes.h"
 #include "setup_window/main_window.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void probe_round_trip() {
     for (int i = 0; i < kRounds; ++i) {
         QTemporaryDir dir;
         PtySensor sensor(dir, "tty.quenlor");
-        std::thread t = answer_probe_later(sensor, '\x09');
+        std::thread t = answer_probe_later(sensor, sensor_bytes::kFound);
         auto start = std::chrono::steady_clock::now();
         scan_serial_ports(dir.path().toStdString());
         times.push_back(seconds_since(start) * 1000);

@@ -6,6 +6,7 @@
 //   wine_link_bench LINK_BENCH_EXE WORK_DIR
 #include "pty_sensor.h"
 #include "report.h"
+#include "sensor_bytes.h"
 #include "wine_session.h"
 
 #include <QTemporaryDir>
@@ -87,8 +88,8 @@ void probe_round_trip(WineSession &wine, const std::string &program) {
         // Held open here, the line stays up between the program's rounds, so that each probe
         // wakes this side at once instead of after a step of polling a hung-up line.
         int holder = ::open(sensor.slave_path().c_str(), O_RDWR | O_NOCTTY);
-        while (sensor.received(2s).find('\x08') != Bytes::npos)
-            sensor.send("\x09");
+        while (sensor.received(2s).find(sensor_bytes::kProbe) != Bytes::npos)
+            sensor.send(Bytes(1, sensor_bytes::kFound));
         ::close(holder);
     });
     report("Wine: probe round trip with an answering sensor (median)", took, 1.0, "ms", 1.0);
