@@ -15,9 +15,3 @@ inline constexpr const char *kDeviceDir = "/dev";
 // COM1 to COM256 without the Bluetooth ports the system lists, then the listed ports past COM256
 // (windows_ports.h); `device_dir` plays no part there.
 std::vector<std::string> candidate_ports(const std::string &device_dir = kDeviceDir);
-
-// The candidates for a caller that names the host system (host_system.h): they are the host's
-// whichever it names.
-inline std::vector<std::string> candidate_ports(bool, const std::string &device_dir) {
-    return candidate_ports(device_dir);
-}
