@@ -210,13 +210,20 @@ QString usage_of(const CommandRow &command) {
     return usage;
 }
 
-// Every command's usage, joined as in "list, join NETWORK or ports".
-QString every_command(const QString &between, const QString &before_last) {
+// Every command as the help writes it, in the table's order.
+QStringList every_usage() {
     QStringList usages;
     for (const CommandRow &command : kCommands)
         usages << usage_of(command);
+    return usages;
+}
+
+// The commands as a sentence names them: "list, join NETWORK or ports".
+QString every_command() {
+    QStringList usages = every_usage();
     const QString last = usages.takeLast();
-    return usages.isEmpty() ? last : usages.join(between) + before_last + last;
+    return usages.isEmpty() ? last
+                            : usages.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 // `text` cut into lines of at most `width` characters at its spaces.
@@ -256,8 +263,7 @@ const CommandRow &command_named(const QString &name) {
     for (const CommandRow &command : kCommands)
         if (name == QLatin1String(command.name))
             return command;
-    usage_error(QStringLiteral("There is no command \"%1\": use %2.")
-                    .arg(name, every_command(QStringLiteral(", "), QStringLiteral(" or "))));
+    usage_error(QStringLiteral("There is no command \"%1\": use %2.").arg(name, every_command()));
 }
 
 bool some_command_takes(const QString &option) {
@@ -295,10 +301,8 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     parser.addOptions(o.all());
     // Qt cuts a name wider than the options' column in the middle of a word: the row names the
     // argument in a word, and the usage line gives its whole syntax.
-    parser.addPositionalArgument("command",
-                                 every_command(QStringLiteral(", "), QStringLiteral(" or ")) +
-                                     QStringLiteral(", as above."),
-                                 every_command(QStringLiteral(" | "), QStringLiteral(" | ")));
+    parser.addPositionalArgument("command", every_command() + QStringLiteral(", as above."),
+                                 every_usage().join(QStringLiteral(" | ")));
 
     if (!parser.parse(arguments))
         usage_error(parser.errorText());
@@ -326,8 +330,7 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        usage_error(QStringLiteral("Say what to do: %1.")
-                        .arg(every_command(QStringLiteral(", "), QStringLiteral(" or "))));
+        usage_error(QStringLiteral("Say what to do: %1.").arg(every_command()));
     const CommandRow &command = command_named(words.constFirst());
     refuse_wrong_argument_count(command, words.mid(1));
     refuse_options_not_taken(parser, o, command);
