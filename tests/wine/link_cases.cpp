@@ -4,10 +4,12 @@
 // <windows.h> comes first and whole, as in a program that uses more of Windows than the link.
 #include <windows.h>
 
+#include "device_link/adapter.h"
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "device_link/network_list.h"
+#include "device_link/system_findings.h"
 #include "link_case_data.h"
 #include "setup_cli/terminal.h"
 
@@ -263,6 +265,32 @@ void a_port_whose_device_went_away_is_noticed() {
     check(gone, "the port whose device went away was noticed");
 }
 
+// SetupAPI's list of the COM ports that have a USB device behind them, as Wine shows it (most
+// often none: its COM ports are links to the host's devices), each listed port found again by its
+// name; COM1, a pseudo-terminal here, has no USB adapter; and "no serial device" is found exactly
+// when the list is empty and no converter lacks its driver.
+void usb_serial_ports_are_listed_through_setupapi() {
+    const std::vector<NamedAdapter> ports = usb_serial_ports();
+    std::printf("USB serial ports listed: %zu\n", ports.size());
+    for (const auto &[port, adapter] : ports) {
+        std::printf("%s %04x:%04x %s (%s)\n", port.c_str(), adapter.vendor_id.value_or(0),
+                    adapter.product_id.value_or(0), adapter.product.c_str(),
+                    adapter.chip_name.c_str());
+        check(adapter_of(port) == adapter, port + "'s adapter is found by its name");
+    }
+    check(!adapter_of(link_case::kPortName).has_value(), "COM1 has no USB adapter");
+    bool no_serial_device = false;
+    bool driver_lacking = false;
+    for (const Finding &finding : system_findings({})) {
+        std::printf("finding %d\n", static_cast<int>(finding.kind));
+        no_serial_device = no_serial_device || finding.kind == FindingKind::no_serial_device;
+        driver_lacking = driver_lacking || finding.kind == FindingKind::converter_driver_missing ||
+                         finding.kind == FindingKind::converter_driver_failed;
+    }
+    check(no_serial_device == (ports.empty() && !driver_lacking),
+          "no serial device is found exactly when there is none");
+}
+
 const std::map<std::string, void (*)()> cases{
     {"every_byte_value_both_ways", every_byte_value_both_ways},
     {"stale_input_is_dropped_at_open", stale_input_is_dropped_at_open},
@@ -287,6 +315,7 @@ const std::map<std::string, void (*)()> cases{
     {"standard_input_nul_is_no_terminal", standard_input_nul_is_no_terminal},
     {"a_port_given_with_the_device_prefix_is_used_as_given",
      a_port_given_with_the_device_prefix_is_used_as_given},
+    {"usb_serial_ports_are_listed_through_setupapi", usb_serial_ports_are_listed_through_setupapi},
 };
 
 } // namespace

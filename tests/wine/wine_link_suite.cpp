@@ -300,6 +300,7 @@ const std::vector<Case> cases{
      {link_case::kPort},
      device_gone_mid_exchange_is_an_error},
     {"a_port_whose_device_went_away_is_noticed", {link_case::kPort}, unplugged_once_asked},
+    {"usb_serial_ports_are_listed_through_setupapi", {link_case::kPort}, nothing_to_play},
 };
 
 // Why the case failed; empty when it passed.
