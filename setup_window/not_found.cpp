@@ -16,6 +16,7 @@
 #include <exception>
 
 std::chrono::milliseconds not_found_delay{10000};
+SystemView not_found_view;
 QPushButton *btnNotFound = nullptr;
 
 namespace {
@@ -31,7 +32,15 @@ QString last_report;
 // thread, so never while a discovery pass holds a port.
 QString diagnose() {
     try {
-        return report_text(check_ports(kHostIsWindows, device_directory));
+        Diagnosis diagnosis;
+        diagnosis.checks = check_ports(device_directory);
+        std::vector<std::string> candidates;
+        for (const PortCheck &check : diagnosis.checks) {
+            candidates.push_back(check.port);
+            diagnosis.adapters.push_back(adapter_of(check.port, not_found_view.sys_dir));
+        }
+        diagnosis.findings = system_findings(candidates, not_found_view);
+        return report_text(diagnosis);
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what()) + '\n';
     }

@@ -40,15 +40,97 @@ QString outcome_text(const PortCheck &check) {
     return kFailedText.shown().arg(system_text);
 }
 
+QString hex4(std::uint16_t id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
+
+QString utf8(const std::string &text) { return QString::fromUtf8(text.c_str()); }
+
+QString permission_text(const Finding &finding) {
+    const QString port = utf8(finding.port);
+    const QString group = utf8(finding.group);
+    switch (finding.advice) {
+    case PermissionAdvice::join_group:
+        return kJoinGroupAdvice.shown().arg(port, group);
+    case PermissionAdvice::log_in_again:
+        return kLogInAgainAdvice.shown().arg(port, group);
+    case PermissionAdvice::install_rule:
+        return kInstallRuleAdvice.shown().arg(port);
+    case PermissionAdvice::replug_adapter:
+        return kReplugAdvice.shown().arg(port);
+    case PermissionAdvice::ask_administrator:
+    case PermissionAdvice::has_access:
+        break;
+    }
+    return kAskAdministratorFor.shown().arg(port);
+}
+
+// What the finding says, or nothing for one the report says elsewhere.
+QString finding_text(const Finding &finding) {
+    const QString adapter = adapter_text(finding.adapter);
+    switch (finding.kind) {
+    case FindingKind::no_serial_device:
+        return kNoPortText.shown();
+    case FindingKind::converter_without_port:
+        return kConverterWithoutPort.shown().arg(adapter);
+    case FindingKind::braille_driver_took_it:
+        return kBrailleDriverTookIt.shown().arg(adapter);
+    case FindingKind::port_in_use:
+        return kPortHeldBy.shown().arg(utf8(finding.port), utf8(finding.holder_name),
+                                       QString::number(finding.holder_pid));
+    case FindingKind::modem_manager_running:
+        return kModemManagerRunning.shown().arg(utf8(finding.port));
+    case FindingKind::no_permission:
+        return permission_text(finding);
+    case FindingKind::port_not_named:
+        return kPortNotNamed.shown().arg(utf8(finding.port), adapter);
+    case FindingKind::converter_driver_missing:
+        return kDriverMissing.shown().arg(adapter);
+    case FindingKind::converter_driver_failed:
+        break;
+    }
+    return kDriverFailed.shown().arg(adapter, QString::number(finding.problem_code));
+}
+
 } // namespace
 
-QString report_text(const std::vector<PortCheck> &checks) {
-    if (checks.empty())
+QString adapter_text(const AdapterIdentity &adapter) {
+    QStringList parts;
+    QString name = utf8(adapter.chip_name.empty() ? adapter.product : adapter.chip_name);
+    if (!adapter.maker.empty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + '(' + utf8(adapter.maker) + ')';
+    if (!name.isEmpty())
+        parts << name;
+    if (adapter.vendor_id && adapter.product_id)
+        parts << QStringLiteral("USB ") + hex4(*adapter.vendor_id) + ':' +
+                     hex4(*adapter.product_id);
+    if (!adapter.serial.empty())
+        parts << QStringLiteral("serial ") + utf8(adapter.serial);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString report_text(const Diagnosis &diagnosis) {
+    QString text;
+    const bool only_no_device =
+        diagnosis.findings.size() == 1 &&
+        diagnosis.findings.front().kind == FindingKind::no_serial_device;
+    if (diagnosis.checks.empty() && (diagnosis.findings.empty() || only_no_device))
         return kNoPortText.shown() + '\n';
-    QString text = kReportIntro.shown() + '\n';
-    for (const PortCheck &check : checks) {
-        text += '\n' + QString::fromStdString(name_as_text(check.port)) + '\n';
-        text += QStringLiteral("  ") + outcome_text(check) + '\n';
+    if (!diagnosis.checks.empty()) {
+        text += kReportIntro.shown() + '\n';
+        for (std::size_t i = 0; i < diagnosis.checks.size(); ++i) {
+            const PortCheck &check = diagnosis.checks[i];
+            text += '\n' + QString::fromStdString(name_as_text(check.port)) + '\n';
+            text += QStringLiteral("  ") + outcome_text(check) + '\n';
+            if (i < diagnosis.adapters.size() && diagnosis.adapters[i])
+                text += QStringLiteral("  ") +
+                        kAdapterText.shown().arg(adapter_text(*diagnosis.adapters[i])) + '\n';
+        }
     }
+    QStringList findings;
+    for (const Finding &finding : diagnosis.findings)
+        if (finding.kind != FindingKind::no_serial_device || !diagnosis.checks.empty())
+            findings << QStringLiteral("- ") + finding_text(finding);
+    if (!findings.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + kFindingsIntro.shown() +
+                '\n' + findings.join('\n') + '\n';
     return text;
 }

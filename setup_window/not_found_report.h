@@ -3,10 +3,13 @@
 // system's own messages stay as the system gives them.
 #pragma once
 
+#include "device_link/adapter.h"
 #include "device_link/port_check.h"
+#include "device_link/system_findings.h"
 #include "setup_window/ui_text.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 inline constexpr UiText kReportIntro{
@@ -46,5 +49,67 @@ inline constexpr UiText kNotOpenedText{"NotFound",
 inline constexpr UiText kFailedText{
     "NotFound", QT_TRANSLATE_NOOP("NotFound", "Opened, then failed during the probe: %1")};
 
-// One paragraph a check, after the intro; the no-port advice when there is none.
-QString report_text(const std::vector<PortCheck> &checks);
+// The adapter line under a port; %1 is what the system names it by ("WCH CH340 (QinHeng), USB
+// 1a86:7523, serial 1234"), never translated.
+inline constexpr UiText kAdapterText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Adapter: %1")};
+inline constexpr UiText kFindingsIntro{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "What the system shows besides the ports:")};
+inline constexpr UiText kConverterWithoutPort{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 is plugged in but has no serial port: no driver "
+                                              "took it, or another program claimed it. Unplug it "
+                                              "and plug it in again.")};
+inline constexpr UiText kBrailleDriverTookIt{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 was taken by brltty, the braille display "
+                                              "driver. Without a braille display, remove it (sudo "
+                                              "apt-get remove brltty), then plug the adapter in "
+                                              "again.")};
+inline constexpr UiText kPortHeldBy{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 is held by %2 (process %3): close that program.")};
+inline constexpr UiText kModemManagerRunning{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "ModemManager probes new ports such as %1 for a few "
+                                              "seconds: wait, then check again. If it keeps doing "
+                                              "it: sudo systemctl stop ModemManager.")};
+inline constexpr UiText kJoinGroupAdvice{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to the group %2: join it (sudo adduser "
+                                              "$USER %2), then log out and in again.")};
+inline constexpr UiText kLogInAgainAdvice{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to the group %2, which this account "
+                                              "joined after this login began: log out and in "
+                                              "again.")};
+inline constexpr UiText kInstallRuleAdvice{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "Only root may open %1: install the "
+                                              "quenlor-configurator package, whose rule gives USB "
+                                              "serial adapters to the user at the computer.")};
+inline constexpr UiText kReplugAdvice{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "The package's rule was not applied to %1 yet: "
+                                              "unplug the adapter and plug it in again, at the "
+                                              "computer.")};
+inline constexpr UiText kAskAdministratorFor{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to another user: ask the computer's "
+                                              "administrator for the right to open it.")};
+inline constexpr UiText kPortNotNamed{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 (%2) has no tty. or cu. name, the only names "
+                                              "looked at: install the quenlor-configurator "
+                                              "package, or link it: sudo ln -s %1 "
+                                              "/dev/tty.quenlor")};
+inline constexpr UiText kDriverMissing{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 has no driver: install the driver of the "
+                                              "adapter's maker, then plug it in again.")};
+inline constexpr UiText kDriverFailed{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "The driver of %1 failed to start (problem code "
+                                              "%2): install the driver of the adapter's maker "
+                                              "again.")};
+
+// What a discovery pass saw and what the system shows: the checks in the pass's order, the
+// adapter behind each port where the system names it, and the findings.
+struct Diagnosis {
+    std::vector<PortCheck> checks;
+    std::vector<std::optional<AdapterIdentity>> adapters; // one a check
+    std::vector<Finding> findings;
+};
+
+// One paragraph a check, after the intro; the no-port advice when there is none and the system
+// shows nothing else; then the findings.
+QString report_text(const Diagnosis &diagnosis);
+// "WCH CH340 (QinHeng), USB 1a86:7523, serial 1234": as the system names the adapter.
+QString adapter_text(const AdapterIdentity &adapter);

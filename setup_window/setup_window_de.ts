@@ -198,5 +198,61 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <source>Opened, then failed during the probe: %1</source>
         <translation>Geöffnet, dann während der Abfrage fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>Adapter: %1</source>
+        <translation>Adapter: %1</translation>
+    </message>
+    <message>
+        <source>What the system shows besides the ports:</source>
+        <translation>Was das System außer den Anschlüssen zeigt:</translation>
+    </message>
+    <message>
+        <source>%1 is plugged in but has no serial port: no driver took it, or another program claimed it. Unplug it and plug it in again.</source>
+        <translation>%1 ist angeschlossen, hat aber keinen seriellen Anschluss: Kein Treiber hat es übernommen, oder ein anderes Programm hat es belegt. Ziehen Sie es ab und stecken Sie es wieder ein.</translation>
+    </message>
+    <message>
+        <source>%1 was taken by brltty, the braille display driver. Without a braille display, remove it (sudo apt-get remove brltty), then plug the adapter in again.</source>
+        <translation>%1 wurde von brltty, dem Treiber für Braillezeilen, übernommen. Ohne Braillezeile entfernen Sie ihn (sudo apt-get remove brltty) und stecken den Adapter erneut ein.</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 (process %3): close that program.</source>
+        <translation>%1 wird von %2 (Prozess %3) belegt: Schließen Sie dieses Programm.</translation>
+    </message>
+    <message>
+        <source>ModemManager probes new ports such as %1 for a few seconds: wait, then check again. If it keeps doing it: sudo systemctl stop ModemManager.</source>
+        <translation>ModemManager fragt neue Anschlüsse wie %1 einige Sekunden lang ab: Warten Sie und prüfen Sie erneut. Wenn es nicht aufhört: sudo systemctl stop ModemManager.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
+        <translation>%1 gehört zur Gruppe %2: Treten Sie ihr bei (sudo adduser $USER %2) und melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
+        <translation>%1 gehört zur Gruppe %2, der dieses Konto erst nach Beginn dieser Anmeldung beigetreten ist: Melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Only root may open %1: install the quenlor-configurator package, whose rule gives USB serial adapters to the user at the computer.</source>
+        <translation>Nur root darf %1 öffnen: Installieren Sie das Paket quenlor-configurator, dessen Regel USB-Seriell-Adapter dem angemeldeten Benutzer überlässt.</translation>
+    </message>
+    <message>
+        <source>The package&apos;s rule was not applied to %1 yet: unplug the adapter and plug it in again, at the computer.</source>
+        <translation>Die Regel des Pakets wurde auf %1 noch nicht angewandt: Ziehen Sie den Adapter am Computer ab und stecken Sie ihn wieder ein.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user: ask the computer&apos;s administrator for the right to open it.</source>
+        <translation>%1 gehört einem anderen Benutzer: Bitten Sie die Administration des Computers um das Recht, ihn zu öffnen.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) has no tty. or cu. name, the only names looked at: install the quenlor-configurator package, or link it: sudo ln -s %1 /dev/tty.quenlor</source>
+        <translation>%1 (%2) hat keinen Namen mit tty. oder cu., den einzigen beachteten Namen: Installieren Sie das Paket quenlor-configurator oder legen Sie einen Link an: sudo ln -s %1 /dev/tty.quenlor</translation>
+    </message>
+    <message>
+        <source>%1 has no driver: install the driver of the adapter&apos;s maker, then plug it in again.</source>
+        <translation>%1 hat keinen Treiber: Installieren Sie den Treiber des Adapterherstellers und stecken Sie ihn erneut ein.</translation>
+    </message>
+    <message>
+        <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
+        <translation>Der Treiber von %1 konnte nicht starten (Problemcode %2): Installieren Sie den Treiber des Adapterherstellers erneut.</translation>
+    </message>
 </context>
 </TS>

@@ -198,5 +198,61 @@ Pulse Buscar para pedírsela de nuevo.</translation>
         <source>Opened, then failed during the probe: %1</source>
         <translation>Abierto, pero falló durante la sonda: %1</translation>
     </message>
+    <message>
+        <source>Adapter: %1</source>
+        <translation>Adaptador: %1</translation>
+    </message>
+    <message>
+        <source>What the system shows besides the ports:</source>
+        <translation>Lo que el sistema muestra además de los puertos:</translation>
+    </message>
+    <message>
+        <source>%1 is plugged in but has no serial port: no driver took it, or another program claimed it. Unplug it and plug it in again.</source>
+        <translation>%1 está enchufado pero no tiene puerto serie: ningún controlador lo ha tomado u otro programa lo ha reclamado. Desenchúfelo y vuelva a enchufarlo.</translation>
+    </message>
+    <message>
+        <source>%1 was taken by brltty, the braille display driver. Without a braille display, remove it (sudo apt-get remove brltty), then plug the adapter in again.</source>
+        <translation>%1 lo ha tomado brltty, el controlador de pantallas braille. Sin pantalla braille, elimínelo (sudo apt-get remove brltty) y vuelva a enchufar el adaptador.</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 (process %3): close that program.</source>
+        <translation>%1 lo tiene %2 (proceso %3): cierre ese programa.</translation>
+    </message>
+    <message>
+        <source>ModemManager probes new ports such as %1 for a few seconds: wait, then check again. If it keeps doing it: sudo systemctl stop ModemManager.</source>
+        <translation>ModemManager sondea los puertos nuevos como %1 durante unos segundos: espere y vuelva a comprobar. Si sigue haciéndolo: sudo systemctl stop ModemManager.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
+        <translation>%1 pertenece al grupo %2: únase a él (sudo adduser $USER %2) y cierre e inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
+        <translation>%1 pertenece al grupo %2, al que esta cuenta se unió después de iniciar esta sesión: cierre e inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Only root may open %1: install the quenlor-configurator package, whose rule gives USB serial adapters to the user at the computer.</source>
+        <translation>Solo root puede abrir %1: instale el paquete quenlor-configurator, cuya regla da los adaptadores serie USB al usuario del equipo.</translation>
+    </message>
+    <message>
+        <source>The package&apos;s rule was not applied to %1 yet: unplug the adapter and plug it in again, at the computer.</source>
+        <translation>La regla del paquete aún no se ha aplicado a %1: desenchufe el adaptador y vuelva a enchufarlo, en el equipo.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user: ask the computer&apos;s administrator for the right to open it.</source>
+        <translation>%1 pertenece a otro usuario: pida al administrador del equipo permiso para abrirlo.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) has no tty. or cu. name, the only names looked at: install the quenlor-configurator package, or link it: sudo ln -s %1 /dev/tty.quenlor</source>
+        <translation>%1 (%2) no tiene un nombre tty. o cu., los únicos que se examinan: instale el paquete quenlor-configurator o cree un enlace: sudo ln -s %1 /dev/tty.quenlor</translation>
+    </message>
+    <message>
+        <source>%1 has no driver: install the driver of the adapter&apos;s maker, then plug it in again.</source>
+        <translation>%1 no tiene controlador: instale el controlador del fabricante del adaptador y vuelva a enchufarlo.</translation>
+    </message>
+    <message>
+        <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
+        <translation>El controlador de %1 no pudo iniciarse (código de problema %2): vuelva a instalar el controlador del fabricante del adaptador.</translation>
+    </message>
 </context>
 </TS>

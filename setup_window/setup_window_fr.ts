@@ -132,7 +132,7 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     <name>NotFound</name>
     <message>
         <source>Sensor not found?</source>
-        <translation>Capteur introuvable ?</translation>
+        <translation>Capteur introuvable&#xa0;?</translation>
     </message>
     <message>
         <source>Sensor not found</source>
@@ -152,7 +152,7 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>
         <source>What each serial port did when it was probed:</source>
-        <translation>Ce que chaque port série a répondu à la sonde :</translation>
+        <translation>Ce que chaque port série a répondu à la sonde&#xa0;:</translation>
     </message>
     <message>
         <source>No serial port was found. Check that the sensor is plugged in, the cable (a charge-only cable carries no data) and the connector.</source>
@@ -164,19 +164,19 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>
         <source>Silent: nothing answered the probe. Another device may be on this port, or the sensor may still be starting: wait a few seconds, then check again.</source>
-        <translation>Muet : rien n’a répondu à la sonde. Un autre appareil est peut-être sur ce port, ou le capteur démarre encore : patientez quelques secondes, puis vérifiez à nouveau.</translation>
+        <translation>Muet&#xa0;: rien n’a répondu à la sonde. Un autre appareil est peut-être sur ce port, ou le capteur démarre encore&#xa0;: patientez quelques secondes, puis vérifiez à nouveau.</translation>
     </message>
     <message>
         <source>Another answer (the byte %1): another device is on this port, or the sensor is still starting.</source>
-        <translation>Une autre réponse (l’octet %1) : un autre appareil est sur ce port, ou le capteur démarre encore.</translation>
+        <translation>Une autre réponse (l’octet %1)&#xa0;: un autre appareil est sur ce port, ou le capteur démarre encore.</translation>
     </message>
     <message>
         <source>In use by another program: close it (a serial monitor, another copy of this window or of quenlor-setup), then check again.</source>
-        <translation>Utilisé par un autre programme : fermez-le (un moniteur série, une autre copie de cette fenêtre ou de quenlor-setup), puis vérifiez à nouveau.</translation>
+        <translation>Utilisé par un autre programme&#xa0;: fermez-le (un moniteur série, une autre copie de cette fenêtre ou de quenlor-setup), puis vérifiez à nouveau.</translation>
     </message>
     <message>
         <source>Permission denied: this user may not open the port.</source>
-        <translation>Permission refusée : cet utilisateur ne peut pas ouvrir le port.</translation>
+        <translation>Permission refusée&#xa0;: cet utilisateur ne peut pas ouvrir le port.</translation>
     </message>
     <message>
         <source>Install the quenlor-configurator package, whose rule lets the user at the computer open USB serial adapters, or join the group dialout and log in again.</source>
@@ -192,11 +192,67 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>
         <source>Could not be opened: %1</source>
-        <translation>Ouverture impossible : %1</translation>
+        <translation>Ouverture impossible&#xa0;: %1</translation>
     </message>
     <message>
         <source>Opened, then failed during the probe: %1</source>
-        <translation>Ouvert, puis en échec pendant la sonde : %1</translation>
+        <translation>Ouvert, puis en échec pendant la sonde&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Adapter: %1</source>
+        <translation>Adaptateur : %1</translation>
+    </message>
+    <message>
+        <source>What the system shows besides the ports:</source>
+        <translation>Ce que le système montre en plus des ports :</translation>
+    </message>
+    <message>
+        <source>%1 is plugged in but has no serial port: no driver took it, or another program claimed it. Unplug it and plug it in again.</source>
+        <translation>%1 est branché mais n’a pas de port série : aucun pilote ne l’a pris, ou un autre programme l’a réclamé. Débranchez-le et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>%1 was taken by brltty, the braille display driver. Without a braille display, remove it (sudo apt-get remove brltty), then plug the adapter in again.</source>
+        <translation>%1 a été pris par brltty, le pilote des afficheurs braille. Sans afficheur braille, supprimez-le (sudo apt-get remove brltty), puis rebranchez l’adaptateur.</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2 (process %3): close that program.</source>
+        <translation>%1 est tenu par %2 (processus %3) : fermez ce programme.</translation>
+    </message>
+    <message>
+        <source>ModemManager probes new ports such as %1 for a few seconds: wait, then check again. If it keeps doing it: sudo systemctl stop ModemManager.</source>
+        <translation>ModemManager sonde les nouveaux ports comme %1 pendant quelques secondes : patientez, puis vérifiez à nouveau. S’il continue : sudo systemctl stop ModemManager.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
+        <translation>%1 appartient au groupe %2 : rejoignez-le (sudo adduser $USER %2), puis déconnectez-vous et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
+        <translation>%1 appartient au groupe %2, que ce compte a rejoint après le début de cette session : déconnectez-vous et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Only root may open %1: install the quenlor-configurator package, whose rule gives USB serial adapters to the user at the computer.</source>
+        <translation>Seul root peut ouvrir %1 : installez le paquet quenlor-configurator, dont la règle donne les adaptateurs série USB à l’utilisateur présent.</translation>
+    </message>
+    <message>
+        <source>The package&apos;s rule was not applied to %1 yet: unplug the adapter and plug it in again, at the computer.</source>
+        <translation>La règle du paquet n’a pas encore été appliquée à %1 : débranchez l’adaptateur et rebranchez-le, devant l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user: ask the computer&apos;s administrator for the right to open it.</source>
+        <translation>%1 appartient à un autre utilisateur : demandez à l’administrateur de l’ordinateur le droit de l’ouvrir.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) has no tty. or cu. name, the only names looked at: install the quenlor-configurator package, or link it: sudo ln -s %1 /dev/tty.quenlor</source>
+        <translation>%1 (%2) n’a pas de nom en tty. ou cu., les seuls noms examinés : installez le paquet quenlor-configurator, ou créez un lien : sudo ln -s %1 /dev/tty.quenlor</translation>
+    </message>
+    <message>
+        <source>%1 has no driver: install the driver of the adapter&apos;s maker, then plug it in again.</source>
+        <translation>%1 n’a pas de pilote : installez le pilote du fabricant de l’adaptateur, puis rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
+        <translation>Le pilote de %1 n’a pas pu démarrer (code de problème %2) : réinstallez le pilote du fabricant de l’adaptateur.</translation>
     </message>
 </context>
 </TS>

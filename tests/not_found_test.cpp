@@ -1,6 +1,7 @@
 // "Sensor not found?" offscreen: the link the waiting window offers after a while, and the dialog
 // that says what each port of the test's device directory did when probed.
 #include "configurator_fixture.h"
+#include "sysfs_tree.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found.h"
 
@@ -45,6 +46,9 @@ class NotFoundTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    // The system's state as the help reads it: trees of the test's own, never the machine's.
+    std::unique_ptr<QTemporaryDir> system;
+    std::unique_ptr<SysfsTree> sys;
 
     QString path(const char *name) const { return dir->filePath(name); }
 
@@ -52,10 +56,18 @@ class NotFoundTest : public QObject {
     void init() {
         not_found_delay = 300ms;
         dir = std::make_unique<QTemporaryDir>();
+        system = std::make_unique<QTemporaryDir>();
+        sys = std::make_unique<SysfsTree>(system->filePath("sys"));
+        QDir().mkpath(system->filePath("proc"));
+        QDir().mkpath(system->filePath("root"));
+        not_found_view = SystemView{system->filePath("sys").toStdString(),
+                                    system->filePath("proc").toStdString(),
+                                    system->filePath("root").toStdString(), std::nullopt};
     }
     void cleanup() {
         close_configurator();
         not_found_delay = 10s;
+        not_found_view = SystemView{};
     }
 
     // Offered once the wait has lasted, and gone as soon as the sensor is found.
@@ -117,6 +129,31 @@ class NotFoundTest : public QObject {
         button(dialog, "Copy")->click();
         QCOMPARE(QApplication::clipboard()->text(), shown_report());
         QCOMPARE(not_found_report(), shown_report());
+    }
+
+    // The adapter behind a port is named as the system names it, and what the system shows
+    // besides the ports follows: here a converter that a program claimed, which got no port.
+    void theAdapterAndTheSystemsFindings() {
+        const QString ch340 = sys->addUsbDevice(2, "1a86", "7523", "QinHeng", "USB Serial", "A1B2");
+        sys->addSerialTty(sys->addInterface(ch340, 0, "ch341"), "ttyUSB0");
+        sys->addInterface(sys->addUsbDevice(3, "10c4", "ea60"), 0, "usbfs");
+        QVERIFY(symlink(path("ttyUSB0").toLocal8Bit().constData(),
+                        path("tty.usb").toLocal8Bit().constData()) == 0);
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        btnNotFound->click();
+        const QString report = shown_report();
+        const QStringList lines = report.split('\n');
+        const qsizetype at = lines.indexOf(path("tty.usb"));
+        QVERIFY2(at >= 0 && at + 2 < lines.size(), qPrintable(report));
+        QCOMPARE(lines[at + 2].trimmed(),
+                 QString("Adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
+        const qsizetype findings = report.indexOf("What the system shows besides the ports:\n");
+        QVERIFY2(findings > report.indexOf(path("tty.usb")), qPrintable(report));
+        QVERIFY2(report.indexOf("\n- Silicon Labs CP210x, USB 10c4:ea60 is plugged in but has no "
+                                "serial port",
+                                findings) > findings,
+                 qPrintable(report));
     }
 
     void noPortAtAllPointsAtTheCable() {

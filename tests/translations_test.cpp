@@ -77,6 +77,33 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kNotSerialText, "Not a serial port."},
     {kNotOpenedText, "Could not be opened: %1"},
     {kFailedText, "Opened, then failed during the probe: %1"},
+    {kAdapterText, "Adapter: %1"},
+    {kFindingsIntro, "What the system shows besides the ports:"},
+    {kConverterWithoutPort, "%1 is plugged in but has no serial port: no driver took it, or "
+                            "another program claimed it. Unplug it and plug it in again."},
+    {kBrailleDriverTookIt, "%1 was taken by brltty, the braille display driver. Without a "
+                           "braille display, remove it (sudo apt-get remove brltty), then plug "
+                           "the adapter in again."},
+    {kPortHeldBy, "%1 is held by %2 (process %3): close that program."},
+    {kModemManagerRunning, "ModemManager probes new ports such as %1 for a few seconds: wait, "
+                           "then check again. If it keeps doing it: sudo systemctl stop "
+                           "ModemManager."},
+    {kJoinGroupAdvice, "%1 belongs to the group %2: join it (sudo adduser $USER %2), then log "
+                       "out and in again."},
+    {kLogInAgainAdvice, "%1 belongs to the group %2, which this account joined after this login "
+                        "began: log out and in again."},
+    {kInstallRuleAdvice, "Only root may open %1: install the quenlor-configurator package, "
+                         "whose rule gives USB serial adapters to the user at the computer."},
+    {kReplugAdvice, "The package's rule was not applied to %1 yet: unplug the adapter and plug "
+                    "it in again, at the computer."},
+    {kAskAdministratorFor, "%1 belongs to another user: ask the computer's administrator for the "
+                           "right to open it."},
+    {kPortNotNamed, "%1 (%2) has no tty. or cu. name, the only names looked at: install the "
+                    "quenlor-configurator package, or link it: sudo ln -s %1 /dev/tty.quenlor"},
+    {kDriverMissing, "%1 has no driver: install the driver of the adapter's maker, then plug it "
+                     "in again."},
+    {kDriverFailed, "The driver of %1 failed to start (problem code %2): install the driver of "
+                    "the adapter's maker again."},
     {kNoListTitle, "No network list"},
     {kNoListText,
      "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},

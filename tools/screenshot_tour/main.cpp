@@ -9,6 +9,7 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
+#include "setup_window/not_found.h"
 #include "tools/adwaita_dark_palette.h"
 #include "tools/simulator_process.h"
 
@@ -85,6 +86,8 @@ QWidget *connect_with(const QString &password, const QString &out, const QString
 
 void tour(const QString &simulator, const QString &out) {
     QTemporaryDir devices;
+    // The help is offered sooner than in use, so that the tour need not wait for it.
+    not_found_delay = std::chrono::seconds{2};
     start_configurator(devices.path().toStdString());
     wait_for("the waiting dots", [] { return txtvar.text.endsWith(QLatin1String("..")); });
     save_shot(window_shot(root), out, "01-waiting.png");
@@ -114,6 +117,20 @@ void tour(const QString &simulator, const QString &out) {
     wait_for("the error", [] { return txtvarInfo.text == kErrorText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "07-error.png");
+    click_ok(info);
+
+    // Unplugged: the window waits again, and offers its help once the wait lasts.
+    if (!sensor.stop())
+        throw std::runtime_error("the simulator did not stop");
+    wait_for("the wait after the unplug",
+             [] { return txtvar.text.startsWith(kWaitingText.shown()); });
+    QTest::qWait(100);
+    save_shot(window_shot(root), out, "10-unplugged.png");
+    wait_for("the link to the help", [] { return btnNotFound->isVisible(); });
+    btnNotFound->click();
+    QWidget *help = wait_for_dialog("the help", kNotFoundTitle.shown());
+    QTest::qWait(100);
+    save_shot(dialog_over_window(help, root), out, "11-not-found.png");
 
     delete root;
     root = nullptr;
