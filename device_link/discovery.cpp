@@ -4,13 +4,13 @@
 
 namespace {
 
-// True when the port answered the probe; the port is then left open.
-bool probe(const std::string &port) {
-    s.open(port);
-    use_link_settings(s);
-    if (probe_answer(s) == kFound)
+// True when the port answered the probe on `link`, which is then left open.
+bool probe(SerialPort &link, const std::string &port) {
+    link.open(port);
+    use_link_settings(link);
+    if (probe_answer(link) == kFound)
         return true;
-    s.close();
+    link.close();
     return false;
 }
 
@@ -18,7 +18,7 @@ bool probe(const std::string &port) {
 
 int probe_serial_port(const std::string &port) {
     try {
-        return probe(port) ? 1 : 0;
+        return probe(s, port) ? 1 : 0;
     } catch (const SerialError &) {
         try {
             s.close();
@@ -39,4 +39,21 @@ int scan_serial_ports(const std::string &device_dir) {
         }
     }
     return 0;
+}
+
+std::vector<FoundSensor> find_all_sensors(const std::string &device_dir,
+                                          const std::set<std::string> &skip) {
+    std::vector<FoundSensor> found;
+    for (const auto &port : candidate_ports(device_dir)) {
+        if (skip.count(port))
+            continue;
+        auto link = std::make_unique<SerialPort>();
+        try {
+            if (probe(*link, port))
+                found.push_back({port, std::move(link)});
+        } catch (const SerialError &) {
+            // A candidate that fails counts as one without a sensor; its link closes as it goes.
+        }
+    }
+    return found;
 }

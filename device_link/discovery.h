@@ -6,7 +6,10 @@
 #include "device_link/port_candidates.h"
 #include "device_link/sensor_link.h"
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 // The steps a discovery pass takes with each candidate, on one port of any name: 1 when it
 // answered the probe (`s` is then open on it), 0 when it did not. Throws SerialError when the port
@@ -23,3 +26,17 @@ int scan_serial_ports(const std::string &device_dir = kDeviceDir);
 inline int scan_serial_ports(bool, const std::string &device_dir) {
     return scan_serial_ports(device_dir);
 }
+
+// A sensor that answered a pass of find_all_sensors(): the candidate's name and the link left
+// open on it with the link's settings.
+struct FoundSensor {
+    std::string port;
+    std::unique_ptr<SerialPort> link;
+};
+
+// One discovery pass that keeps every candidate answering the probe, each on a link of its own,
+// for setting up several sensors at once; the device link `s` is left alone. The candidates in
+// `skip` are not opened. A candidate that fails in any way counts as one without a sensor. Throws
+// std::filesystem::filesystem_error when the device directory cannot be listed.
+std::vector<FoundSensor> find_all_sensors(const std::string &device_dir = kDeviceDir,
+                                          const std::set<std::string> &skip = {});

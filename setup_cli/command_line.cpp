@@ -39,11 +39,13 @@ const char *const kEpilog =
     "  3   the sensor did not answer in time, or its list of networks was cut\n"
     "  4   the link to the sensor failed (unplugged)\n"
     "  64  the command line or the password input was wrong\n"
+    "join --all: 0 every sensor found joined, 1 some did not, 2 no sensor was found\n"
     "\n"
     "Examples:\n"
     "  quenlor-setup list\n"
     "  printf '%s\\n' \"$PASSWORD\" | quenlor-setup join \"Café Wi-Fi\" --period \"15 min\"\n"
     "  quenlor-setup --port /dev/ttyUSB0 join Office --password-file office.pw\n"
+    "  quenlor-setup join Office --all --watch --password-file office.pw\n"
     "  quenlor-setup ports\n"
     "\n"
     "See quenlor-setup(1) for more.\n";
@@ -51,6 +53,9 @@ const char *const kEpilog =
 const char *const kTryHelp = "\nRun quenlor-setup --help to see how it is used.";
 
 constexpr double kMaxSeconds = 86400;
+
+// How long join --all --watch waits for one more sensor, unless told.
+constexpr milliseconds kWatchFindTimeout{300000};
 
 // Every option, so that each can be asked about once parsed.
 struct Options {
@@ -69,7 +74,7 @@ struct Options {
         "DIR"};
     QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
                                     "name as drawn) and \"hex\" (its exact bytes); ports: one "
-                                    "object a port."};
+                                    "object a port; join --all: one object a sensor."};
     QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex digits 0-9, "
                                   "a-f, A-F, such as 436166e9; spaces between bytes are "
                                   "allowed."};
@@ -81,6 +86,12 @@ struct Options {
         "password-file", "join: read the password from the first line of FILE.", "FILE"};
     QCommandLineOption timeout{
         "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
+    QCommandLineOption all_sensors{"all",
+                                   "join: set up every sensor that answers, at once, each on its "
+                                   "own port; a line a sensor, then how many joined."};
+    QCommandLineOption watch{"watch", "join --all: keep looking, set up each sensor as it is "
+                                      "plugged in, and end when none has come for "
+                                      "--find-timeout (default 300) or on Ctrl+C."};
     // Not offered: there only to explain why a password on the command line is refused.
     QCommandLineOption password{"password", "", "PASSWORD"};
 
@@ -88,8 +99,8 @@ struct Options {
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
-        return {help, version, port,          find_timeout, device_dir, json,
-                hex,  period,  password_file, timeout,      password};
+        return {help,   version,       port,    find_timeout, device_dir, json,    hex,
+                period, password_file, timeout, all_sensors,  watch,      password};
     }
 };
 
@@ -157,6 +168,16 @@ void read_join(const QCommandLineParser &parser, const Options &o, const QString
     if (parser.isSet(o.password_file))
         request.password_file = parser.value(o.password_file);
     request.answer_timeout = seconds_of(parser, o.timeout, request.answer_timeout);
+    request.all = parser.isSet(o.all_sensors);
+    request.watch = parser.isSet(o.watch);
+    if (request.watch && !request.all)
+        usage_error("--watch goes with --all: join --all --watch.");
+    if (request.all && request.port)
+        usage_error("--all and --port do not go together: --all looks at every port.");
+    if (request.json && !request.all)
+        usage_error("--json goes with join only with --all.");
+    if (request.watch && !parser.isSet(o.find_timeout))
+        request.find_timeout = kWatchFindTimeout;
 }
 
 // One row a command. The options every command takes (--port, --device-dir) are in no row; an
@@ -184,11 +205,12 @@ const CommandRow kCommands[] = {
      "the text around (and a space at either end) as \\u{HHHH}, and a backslash as \\\\."},
     {"join",
      "NETWORK",
-     {"hex", "period", "password-file", "timeout", "find-timeout"},
+     {"hex", "period", "password-file", "timeout", "find-timeout", "all", "watch", "json"},
      join_network,
      "Send the network, its password and the update period to the sensor, then wait until it "
      "has joined the network. NETWORK is the name as text, sent as UTF-8; for a name drawn with "
-     "an escape, give its bytes with --hex (the \"hex\" of list --json).",
+     "an escape, give its bytes with --hex (the \"hex\" of list --json). With --all, every sensor "
+     "that answers is set up at once.",
      read_join,
      "join needs the network: join NETWORK.",
      "join takes one network; put a name with spaces in quotes: join \"My Wi-Fi\"."},

@@ -29,6 +29,8 @@ struct Request {
     Bytes period;  // UTF-8
     std::optional<QString> password_file;
     std::chrono::milliseconds answer_timeout{60000};
+    bool all = false;   // join: every sensor that answers, each on its own link
+    bool watch = false; // join --all: keep looking, and set up each sensor as it comes
 };
 
 // Nothing when the arguments asked for --help or --version, which have then been printed.

@@ -6,6 +6,7 @@
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 #include "setup_cli/frame_fields.h"
+#include "setup_cli/join_all.h"
 #include "setup_cli/password.h"
 
 #include <iostream>
@@ -34,6 +35,8 @@ int join_network(const Request &request) {
     // installer types.
     const Bytes password = read_password(request.password_file, request.network);
     refuse_frame_breaking_bytes(password, "The password");
+    if (request.all)
+        return join_all(request, build_trame(request.network, password, request.period));
     find_sensor(request);
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "

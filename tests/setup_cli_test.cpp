@@ -553,8 +553,13 @@ class SetupCliTest : public QObject {
         QTest::newRow("password on the command line")
             << QStringList{"--password", "s3cret", "join", "Home"}
             << QByteArray("never taken from the command line");
-        QTest::newRow("--json with join")
-            << QStringList{"join", "Home", "--json"} << QByteArray("--json does not go with join");
+        QTest::newRow("--json with join alone")
+            << QStringList{"join", "Home", "--json"}
+            << QByteArray("--json goes with join only with --all");
+        QTest::newRow("--watch without --all")
+            << QStringList{"join", "Home", "--watch"} << QByteArray("--watch goes with --all");
+        QTest::newRow("--all with list")
+            << QStringList{"list", "--all"} << QByteArray("--all does not go with list");
         QTest::newRow("--hex with list")
             << QStringList{"list", "--hex"} << QByteArray("--hex does not go with list");
         QTest::newRow("--period with list")
@@ -891,7 +896,7 @@ class SetupCliTest : public QObject {
         }
         for (const char *option :
              {"--help", "--version", "--port", "--find-timeout", "--device-dir", "--json", "--hex",
-              "--period", "--password-file", "--timeout"})
+              "--period", "--password-file", "--timeout", "--all", "--watch"})
             QTest::addRow("%s", option) << QByteArray("Options:") << QByteArray(option);
     }
     void helpShowsEveryNameWhole() {

@@ -1,0 +1,324 @@
+// quenlor-setup join --all, run as its own program against several sensors played by the test on
+// pseudo-terminals at once: each sensor's frame, its line or JSON row, the count and the exit
+// status; and --watch, with sensors plugged in, unplugged and plugged back while it runs.
+#include "pty_sensor.h"
+#include "sensor_bytes.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using namespace sensor_bytes;
+
+const Bytes kFrame = Bytes(1, kSoh) + "Home" + kEot + "s3cret" + kEot + "1 min" + kEtx;
+
+// What a played sensor does once the frame has come.
+enum class Reply { ack, nak, silent, unplug };
+
+// A sensor on a thread of its own: it answers every probe at once, so that a pass that comes
+// while the machine is loaded finds it the next time, keeps each frame that comes, and then
+// answers as told.
+class PlayedSensor {
+  public:
+    PlayedSensor(const QTemporaryDir &dir, const std::string &name, Reply reply)
+        : pty_(dir, name), reply_(reply), thread_([this] { play(); }) {}
+    ~PlayedSensor() {
+        done_ = true;
+        thread_.join();
+    }
+
+    const std::string &port() const { return pty_.link_path(); }
+    std::vector<Bytes> frames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+    // Probes that came after a frame: the program looking again at a sensor it has set up.
+    int probes_after_frame() const { return probes_after_frame_; }
+    // What the sensor sends besides its own answers.
+    void send(const Bytes &bytes) { pty_.send(bytes); }
+
+  private:
+    void play() {
+        Bytes frame;
+        bool in_frame = false;
+        while (!done_) {
+            for (char c : pty_.received(20ms)) {
+                if (in_frame) {
+                    frame += c;
+                    if (c == kEtx) {
+                        in_frame = false;
+                        if (!answer(frame))
+                            return;
+                    }
+                } else if (c == kSoh) {
+                    in_frame = true;
+                    frame = Bytes(1, c);
+                } else if (c == kProbe) {
+                    if (!frames().empty())
+                        ++probes_after_frame_;
+                    pty_.send(Bytes(1, kFound));
+                }
+            }
+        }
+    }
+
+    // False once unplugged.
+    bool answer(const Bytes &frame) {
+        {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(frame);
+        }
+        switch (reply_) {
+        case Reply::ack:
+            pty_.send(Bytes(1, kAck));
+            return true;
+        case Reply::nak:
+            pty_.send(Bytes(1, kNak));
+            return true;
+        case Reply::silent:
+            return true;
+        case Reply::unplug:
+            pty_.unplug();
+            return false;
+        }
+        return true;
+    }
+
+    PtySensor pty_;
+    Reply reply_;
+    std::mutex mutex_;
+    std::vector<Bytes> frames_;
+    std::atomic<int> probes_after_frame_{0};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+void start(QProcess &cli, const QStringList &arguments, const QByteArray &input) {
+    cli.start(QUENLOR_SETUP, arguments);
+    QVERIFY(cli.waitForStarted());
+    cli.write(input);
+    while (cli.bytesToWrite() > 0 && cli.waitForBytesWritten()) {
+    }
+    cli.closeWriteChannel();
+}
+
+Run finish(QProcess &cli, Run run = {}) {
+    if (!cli.waitForFinished(60000))
+        return run;
+    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out += cli.readAllStandardOutput();
+    run.err += cli.readAllStandardError();
+    return run;
+}
+
+// Reads the program's output into `run` until `done` holds for it, or ten seconds have passed.
+template <typename Done> bool read_until(QProcess &cli, Run &run, Done done) {
+    QDeadlineTimer bound(10000);
+    while (!done(run) && !bound.hasExpired()) {
+        cli.waitForReadyRead(50);
+        run.out += cli.readAllStandardOutput();
+        run.err += cli.readAllStandardError();
+    }
+    return done(run);
+}
+
+QByteArrayList lines_of(const QByteArray &out, const std::string &port) {
+    QByteArrayList found;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith(QByteArray::fromStdString(port) + ": "))
+            found << line.mid(static_cast<qsizetype>(port.size()) + 2);
+    return found;
+}
+
+QJsonObject json_row_of(const QByteArray &out, const std::string &port) {
+    for (const QJsonValue &row : QJsonDocument::fromJson(out).array())
+        if (row.toObject()["port"].toString() == QString::fromStdString(port))
+            return row.toObject();
+    return {};
+}
+
+} // namespace
+
+class FleetTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QStringList join_all(const QStringList &options = {}) const {
+        return QStringList{"--device-dir", dir->path(), "join", "Home", "--all"} + options;
+    }
+
+  private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+
+    void eachSensorGetsItsFrameAndItsOwnResult_data() {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("lines") << false;
+        QTest::newRow("JSON") << true;
+    }
+
+    void eachSensorGetsItsFrameAndItsOwnResult() {
+        QFETCH(bool, json);
+        PlayedSensor joins(*dir, "tty.joins", Reply::ack);
+        PlayedSensor refuses(*dir, "tty.refuses", Reply::nak);
+        PlayedSensor silent(*dir, "tty.silent-after-frame", Reply::silent);
+        PlayedSensor unplugged(*dir, "tty.unplugged", Reply::unplug);
+        PtySensor not_a_sensor(*dir, "tty.not-a-sensor");
+        QProcess cli;
+        start(cli,
+              join_all(json ? QStringList{"--timeout", "2", "--json"}
+                            : QStringList{"--timeout", "2"}),
+              "s3cret\n");
+        Run run = finish(cli);
+        QCOMPARE(run.status, 1);
+
+        const std::pair<PlayedSensor *, const char *> expected[] = {
+            {&joins, "joined"},
+            {&refuses, json ? "refused" : "not joined (refused)"},
+            {&silent, json ? "no-answer" : "no answer in time"},
+            {&unplugged, json ? "link-failed" : "link failed"}};
+        for (const auto &[sensor, result] : expected) {
+            QCOMPARE(sensor->frames(), std::vector<Bytes>{kFrame});
+            if (json) {
+                const QJsonObject row = json_row_of(run.out, sensor->port());
+                QCOMPARE(row["result"].toString(), QString::fromLatin1(result));
+                QVERIFY(row.contains("serial") && row["serial"].isNull());
+            } else {
+                QCOMPARE(lines_of(run.out, sensor->port()), QByteArrayList{result});
+            }
+        }
+        if (json) {
+            QCOMPARE(QJsonDocument::fromJson(run.out).array().size(), 4);
+            QVERIFY(run.err.contains("1 of 4 sensors joined"));
+        } else {
+            QVERIFY(lines_of(run.out, not_a_sensor.link_path()).isEmpty());
+            QVERIFY(run.out.endsWith("\n1 of 4 sensors joined\n"));
+        }
+        QVERIFY(!run.out.contains("s3cret"));
+        QVERIFY(!run.err.contains("s3cret"));
+    }
+
+    // A program that waited for one sensor's answer before sending the next frame would never see
+    // these sensors answer: each answers only once every one has its frame.
+    void everyFrameGoesOutBeforeAnyAnswerIsAwaited() {
+        std::vector<std::unique_ptr<PlayedSensor>> sensors;
+        for (int i = 0; i < 4; ++i)
+            sensors.push_back(std::make_unique<PlayedSensor>(
+                *dir, "tty.sensor-" + std::to_string(i), Reply::silent));
+        QProcess cli;
+        start(cli, join_all({"--timeout", "30"}), "s3cret\n");
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(sensors.begin(), sensors.end(),
+                                             [](const auto &s) { return s->frames().size() == 1; }),
+                                 20000);
+        for (const auto &sensor : sensors)
+            sensor->send(Bytes(1, kAck));
+        Run run = finish(cli);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.endsWith("\n4 of 4 sensors joined\n"));
+    }
+
+    void everySensorJoinedEndsWithZero() {
+        PlayedSensor a(*dir, "tty.a", Reply::ack);
+        PlayedSensor b(*dir, "tty.b", Reply::ack);
+        PlayedSensor c(*dir, "tty.c", Reply::ack);
+        QProcess cli;
+        start(cli, join_all(), "s3cret\n");
+        Run run = finish(cli);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.endsWith("\n3 of 3 sensors joined\n"));
+    }
+
+    void noSensorWithinTheFindTimeoutEndsWithTwo() {
+        PtySensor not_a_sensor(*dir, "tty.not-a-sensor");
+        QProcess cli;
+        QElapsedTimer timer;
+        timer.start();
+        start(cli, join_all({"--find-timeout", "1"}), "s3cret\n");
+        Run run = finish(cli);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains("No sensor found within 1 s"));
+        QVERIFY(timer.elapsed() >= 1000);
+        QVERIFY(timer.elapsed() < 15000);
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // Apart from the other usage errors, which all name a device directory.
+    void allWithPortIsAUsageError() {
+        PlayedSensor sensor(*dir, "tty.sensor", Reply::ack);
+        QProcess cli;
+        start(cli, {"--port", QString::fromStdString(sensor.port()), "join", "Home", "--all"},
+              "s3cret\n");
+        Run run = finish(cli);
+        QCOMPARE(run.status, 64);
+        QVERIFY2(run.err.contains("--all and --port do not go together"), run.err.constData());
+        QVERIFY(sensor.frames().empty());
+    }
+
+    void watchSetsUpEachSensorOnceAsItComes() {
+        auto first = std::make_unique<PlayedSensor>(*dir, "tty.first", Reply::ack);
+        const std::string first_port = first->port();
+        // Each set up once while it stays plugged in; passes go on all the while.
+        QProcess cli;
+        start(cli, join_all({"--watch", "--find-timeout", "2"}), "s3cret\n");
+        Run run;
+        QVERIFY(read_until(cli, run,
+                           [&](const Run &r) { return lines_of(r.out, first_port).size() == 1; }));
+        PlayedSensor second(*dir, "tty.second", Reply::nak);
+        QVERIFY(read_until(
+            cli, run, [&](const Run &r) { return lines_of(r.out, second.port()).size() == 1; }));
+        QCOMPARE(first->frames(), std::vector<Bytes>{kFrame});
+        QCOMPARE(first->probes_after_frame(), 0);
+        // Plugged back under the same name, once the program has seen it go: a new sensor.
+        first.reset();
+        QVERIFY(read_until(cli, run, [&](const Run &r) {
+            return r.err.contains(QByteArray::fromStdString(first_port) + " went away");
+        }));
+        PlayedSensor again(*dir, "tty.first", Reply::ack);
+        run = finish(cli, run);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(lines_of(run.out, first_port), (QByteArrayList{"joined", "joined"}));
+        QCOMPARE(lines_of(run.out, second.port()), QByteArrayList{"not joined (refused)"});
+        QCOMPARE(second.frames(), std::vector<Bytes>{kFrame});
+        QCOMPARE(again.frames(), std::vector<Bytes>{kFrame});
+        QCOMPARE(second.probes_after_frame(), 0);
+        QCOMPARE(again.probes_after_frame(), 0);
+        QVERIFY(run.out.endsWith("\n2 of 3 sensors joined\n"));
+    }
+
+    void ctrlCEndsWatchWithTheCount() {
+        PlayedSensor sensor(*dir, "tty.sensor", Reply::ack);
+        QProcess cli;
+        start(cli, join_all({"--watch"}), "s3cret\n");
+        Run run;
+        QVERIFY(read_until(
+            cli, run, [&](const Run &r) { return lines_of(r.out, sensor.port()).size() == 1; }));
+        ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+        run = finish(cli, run);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.endsWith("\n1 of 1 sensor joined\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(FleetTest)
+#include "fleet_test.moc"
