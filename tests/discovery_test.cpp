@@ -64,6 +64,29 @@ class DiscoveryTest : public QObject {
         QVERIFY(sensor.opened_by_program());
     }
 
+    void everyAnsweringSensorKeepsALinkOfItsOwn() {
+        PtySensor a(*dir, "tty.a"), silent(*dir, "tty.silent"), c(*dir, "tty.c"),
+            skipped(*dir, "tty.skipped");
+        std::thread answer_a = answer_probe_later(a, kFound);
+        std::thread answer_c = answer_probe_later(c, kFound);
+        std::vector<FoundSensor> found = find_all_sensors(dev(), {skipped.link_path()});
+        answer_a.join();
+        answer_c.join();
+        std::vector<std::string> ports;
+        for (const FoundSensor &sensor : found) {
+            ports.push_back(sensor.port);
+            QVERIFY(sensor.link && sensor.link->is_open());
+        }
+        std::sort(ports.begin(), ports.end());
+        QCOMPARE(ports, (std::vector<std::string>{a.link_path(), c.link_path()}));
+        QVERIFY(a.opened_by_program() && c.opened_by_program());
+        QVERIFY(!silent.opened_by_program());
+        QVERIFY(skipped.received(0ms).empty());
+        QVERIFY(!s.is_open());
+        found.clear();
+        QVERIFY(!a.opened_by_program() && !c.opened_by_program());
+    }
+
     void bytesAfterTheAnswerWaitForTheNextRead() {
         PtySensor sensor(*dir, "tty.quenlor");
         std::thread t([&sensor] {
