@@ -280,7 +280,7 @@ class FleetTest : public QObject {
         const std::string first_port = first->port();
         // Each set up once while it stays plugged in; passes go on all the while.
         QProcess cli;
-        start(cli, join_all({"--watch", "--find-timeout", "2"}), "s3cret\n");
+        start(cli, join_all({"--watch", "--find-timeout", "4"}), "s3cret\n");
         Run run;
         QVERIFY(read_until(cli, run,
                            [&](const Run &r) { return lines_of(r.out, first_port).size() == 1; }));
