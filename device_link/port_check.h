@@ -3,7 +3,6 @@
 // keeps nothing open, so that it can be run beside the program that will use the sensor.
 #pragma once
 
-#include "device_link/host_system.h"
 #include "device_link/port_candidates.h"
 
 #include <cstdint>
@@ -35,9 +34,3 @@ PortCheck check_port(const std::string &port);
 // check_port() for each candidate of a pass, in the pass's order. Throws
 // std::filesystem::filesystem_error when the directory cannot be listed.
 std::vector<PortCheck> check_ports(const std::string &device_dir = kDeviceDir);
-
-// The checks for a caller that names the host system (host_system.h): the candidates are the
-// host's whichever it names.
-inline std::vector<PortCheck> check_ports(bool, const std::string &device_dir) {
-    return check_ports(device_dir);
-}
