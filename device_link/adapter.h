@@ -34,6 +34,10 @@ struct AdapterIdentity {
 std::optional<AdapterIdentity> adapter_of(const std::string &port_path,
                                           const std::string &sys_dir = "/sys");
 
+// The adapter as the system names it, for both front ends: "WCH CH340 (QinHeng), USB 1a86:7523,
+// serial A1B2"; the parts the system does not give are left out.
+std::string adapter_description(const AdapterIdentity &adapter);
+
 struct NamedAdapter {
     std::string port; // the system's own name: /dev/ttyUSB0, COM7, /dev/cu.usbserial-10
     AdapterIdentity adapter;

@@ -2,7 +2,6 @@
 // probed; the first that answers stays open as the device link `s` for every later exchange.
 #pragma once
 
-#include "device_link/host_system.h"
 #include "device_link/port_candidates.h"
 #include "device_link/sensor_link.h"
 
@@ -20,12 +19,6 @@ int probe_serial_port(const std::string &port);
 // none did. A candidate that fails in any way counts as one without the sensor. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
 int scan_serial_ports(const std::string &device_dir = kDeviceDir);
-
-// The pass for a caller that names the host system (host_system.h): the candidates are the
-// host's whichever it names.
-inline int scan_serial_ports(bool, const std::string &device_dir) {
-    return scan_serial_ports(device_dir);
-}
 
 // A sensor that answered a pass of find_all_sensors(): the candidate's name and the link left
 // open on it with the link's settings.

@@ -74,6 +74,10 @@ struct Options {
         "Look for tty.* and cu.* entries in DIR instead of /dev: for the sensor simulator "
         "and tests (not on Windows).",
         "DIR"};
+    QCommandLineOption sys_dir{"sys-dir",
+                               "ports: read the adapters from sysfs in DIR instead of /sys: for "
+                               "tests (Linux only).",
+                               "DIR"};
     QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
                                     "name as drawn) and \"hex\" (its exact bytes); ports: one "
                                     "object a port; join --all: one object a sensor."};
@@ -101,8 +105,8 @@ struct Options {
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
-        return {help,   version,       port,    find_timeout, device_dir, json,    hex,
-                period, password_file, timeout, all_sensors,  watch,      password};
+        return {help,   version, port,          find_timeout, device_dir,  sys_dir, json,
+                hex,    period,  password_file, timeout,      all_sensors, watch,   password};
     }
 };
 
@@ -219,11 +223,13 @@ const CommandRow kCommands[] = {
     // ports tries each port once: there is no time to look for.
     {"ports",
      nullptr,
-     {"json"},
+     {"json", "sys-dir"},
      report_ports,
      "When the sensor is not found: try every serial port once, in the order the search takes "
      "them, and say what each did: the sensor answered, silent, another answer, in use by "
-     "another program, permission denied, or could not be opened and why."},
+     "another program, permission denied, or could not be opened and why; the adapter behind "
+     "each where the system names it, then what else the system shows: an adapter without a "
+     "port, the program that holds a port, what would grant access."},
 };
 
 // A command as the help and the messages name it: "join NETWORK".
@@ -351,6 +357,8 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     if (parser.isSet(o.device_dir))
         request.device_dir = parser.value(o.device_dir);
     request.find_timeout = seconds_of(parser, o.find_timeout, request.find_timeout);
+    if (parser.isSet(o.sys_dir))
+        request.sys_dir = parser.value(o.sys_dir);
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())

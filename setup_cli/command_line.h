@@ -23,6 +23,7 @@ struct Request {
     CommandHandler command = nullptr;
     std::optional<QString> port; // only this port, instead of looking among all of them
     QString device_dir = QString::fromLatin1(kDeviceDir);
+    QString sys_dir = QStringLiteral("/sys"); // ports: where Linux's sysfs names the adapters
     std::chrono::milliseconds find_timeout{10000};
     bool json = false;
     Bytes network; // exactly the bytes the frame carries

@@ -1,6 +1,7 @@
 #include "setup_cli/find_sensor.h"
 
 #include "device_link/discovery.h"
+#include "device_link/port_check.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,12 +38,51 @@ bool look_once(const Request &request, std::optional<SerialError> &problem) {
     }
 }
 
+// "2 ports were in use by another program", or nothing when there were none.
+std::string counted(std::size_t count, const char *what) {
+    if (count == 0)
+        return {};
+    return std::to_string(count) + (count == 1 ? " port was " : " ports were ") + what;
+}
+
+// What one more look at every port shows of ports that refused: a sensor behind one of them is
+// not found however long the search goes on.
+std::string refusals_seen(const Request &request) {
+    std::size_t in_use = 0, denied = 0, not_opened = 0;
+    try {
+        for (const PortCheck &check : check_ports(QFile::encodeName(request.device_dir).toStdString())) {
+            in_use += check.outcome == PortOutcome::in_use;
+            denied += check.outcome == PortOutcome::permission_denied;
+            not_opened += check.outcome == PortOutcome::not_opened;
+        }
+    } catch (const std::filesystem::filesystem_error &) {
+        return {};
+    }
+    std::vector<std::string> parts;
+    for (const std::string &part :
+         {counted(in_use, "in use by another program"),
+          counted(denied, "refused to this user (permission denied)"),
+          counted(not_opened, "refused by the system for another reason")})
+        if (!part.empty())
+            parts.push_back(part);
+    if (parts.empty())
+        return {};
+    std::string text = " The last look saw that ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text + ": quenlor-setup ports says which, and what to do.";
+}
+
 std::string not_found_message(const Request &request, const std::optional<SerialError> &problem) {
     const std::string waited = seconds_text(request.find_timeout);
-    if (!request.port)
+    if (!request.port) {
+        const std::string refusals = refusals_seen(request);
+        if (!refusals.empty())
+            return "No sensor found within " + waited + "." + refusals;
         return "No sensor found within " + waited +
                ". Check that the sensor is plugged in, then run the command again; or name its "
                "port with --port, such as --port /dev/ttyUSB0 or --port COM7.";
+    }
     std::string message = "No sensor answered on " + request.port->toStdString() + " within " +
                           waited +
                           ". Check that the sensor is plugged in there and that the "

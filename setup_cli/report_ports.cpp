@@ -1,10 +1,13 @@
 #include "setup_cli/report_ports.h"
 
+#include "device_link/adapter.h"
 #include "device_link/port_check.h"
+#include "device_link/system_findings.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
+#include "setup_cli/finding_lines.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -113,17 +117,102 @@ std::vector<PortCheck> checks_for(const Request &request) {
     }
 }
 
-void print(const std::vector<PortCheck> &checks, bool json) {
+// The checks, the adapter behind each port where the system names it, and the findings.
+struct Report {
+    std::vector<PortCheck> checks;
+    std::vector<std::optional<AdapterIdentity>> adapters;
+    std::vector<Finding> findings;
+};
+
+// The finding about `port` that says what would grant access to it, if any.
+const Finding *permission_finding(const Report &report, const std::string &port) {
+    for (const Finding &finding : report.findings)
+        if (finding.kind == FindingKind::no_permission && finding.port == port)
+            return &finding;
+    return nullptr;
+}
+
+// What to do about a check; for a refusal of permission, what would grant access where the
+// system says it.
+std::string advice_in(const Report &report, const PortCheck &check) {
+    if (check.outcome == PortOutcome::permission_denied)
+        if (const Finding *permission = permission_finding(report, check.port))
+            return permission_line(*permission);
+    return advice_for(check.outcome);
+}
+
+std::string line_of(const Report &report, const PortCheck &check) {
+    if (check.outcome == PortOutcome::permission_denied)
+        return "permission denied (" + check.system_text + "): " + advice_in(report, check);
+    return described(check);
+}
+
+// The findings about no port in particular, or about a port the pass does not try: the port
+// lines say the others.
+bool said_apart(const Report &report, const Finding &finding) {
+    if (finding.kind == FindingKind::no_permission)
+        return false;
+    return std::none_of(report.checks.begin(), report.checks.end(),
+                        [&](const PortCheck &check) { return check.port == finding.port; });
+}
+
+QJsonObject json_of_adapter(const AdapterIdentity &adapter) {
+    QJsonObject object{{"text", QString::fromStdString(adapter_description(adapter))}};
+    if (adapter.vendor_id)
+        object["vendor_id"] = QString::asprintf("%04x", *adapter.vendor_id);
+    if (adapter.product_id)
+        object["product_id"] = QString::asprintf("%04x", *adapter.product_id);
+    if (!adapter.serial.empty())
+        object["serial"] = QString::fromStdString(adapter.serial);
+    if (!adapter.chip_name.empty())
+        object["chip"] = QString::fromStdString(adapter.chip_name);
+    return object;
+}
+
+// Scripts read one object a port, with its adapter and what the system shows about it; the
+// person reads a line a port, its adapter under it, and the rest of what the system shows on
+// standard error with the summing up.
+void print(const Report &report, bool json) {
     if (json) {
         QJsonArray rows;
-        for (const PortCheck &check : checks)
-            rows.append(json_of(check));
+        for (std::size_t i = 0; i < report.checks.size(); ++i) {
+            const PortCheck &check = report.checks[i];
+            QJsonObject row = json_of(check);
+            row["text"] = QString::fromStdString(line_of(report, check));
+            if (const std::string advice = advice_in(report, check); !advice.empty())
+                row["advice"] = QString::fromStdString(advice);
+            if (report.adapters[i])
+                row["adapter"] = json_of_adapter(*report.adapters[i]);
+            QJsonArray system;
+            for (const Finding &finding : report.findings)
+                if (finding.port == check.port && finding.kind != FindingKind::no_permission)
+                    system.append(QJsonObject{
+                        {"finding", QLatin1String(finding_name(finding.kind))},
+                        {"text", QString::fromStdString(finding_line(finding))}});
+            if (!system.isEmpty())
+                row["system"] = system;
+            rows.append(row);
+        }
         std::cout << QJsonDocument(rows).toJson().toStdString();
-        return;
+    } else {
+        for (std::size_t i = 0; i < report.checks.size(); ++i) {
+            const PortCheck &check = report.checks[i];
+            std::cout << name_as_text(check.port) << ": " << line_of(report, check) << "\n";
+            if (report.adapters[i])
+                std::cout << "  adapter: " << adapter_description(*report.adapters[i]) << "\n";
+        }
+        std::cout.flush();
     }
-    for (const PortCheck &check : checks)
-        std::cout << name_as_text(check.port) << ": " << described(check) << "\n";
-    std::cout.flush();
+    std::vector<std::string> apart;
+    for (const Finding &finding : report.findings)
+        if (json ? said_apart(report, finding) : finding.kind != FindingKind::no_permission)
+            apart.push_back(finding_line(finding));
+    if (apart.empty())
+        return;
+    std::cerr << "What the system shows besides the ports:\n";
+    for (const std::string &line : apart)
+        std::cerr << "- " << line << "\n";
+    std::cerr.flush();
 }
 
 bool sensor_answered(const PortCheck &check) { return check.outcome == PortOutcome::answered; }
@@ -151,8 +240,19 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
 
 int report_ports(const Request &request) {
     std::cerr << "Trying each serial port once..." << std::endl;
-    const std::vector<PortCheck> checks = checks_for(request);
-    print(checks, request.json);
+    Report report;
+    report.checks = checks_for(request);
+    const std::string sys_dir = QFile::encodeName(request.sys_dir).toStdString();
+    std::vector<std::string> candidates;
+    for (const PortCheck &check : report.checks) {
+        candidates.push_back(check.port);
+        report.adapters.push_back(adapter_of(check.port, sys_dir));
+    }
+    SystemView view;
+    view.sys_dir = sys_dir;
+    report.findings = system_findings(candidates, view);
+    print(report, request.json);
+    const std::vector<PortCheck> &checks = report.checks;
     sum_up(checks, request);
     return std::any_of(checks.begin(), checks.end(), sensor_answered) ? kDone : kNoSensor;
 }

@@ -234,7 +234,7 @@ void waitForConnection(QString pt) {
         pt.clear();
     int found = 0;
     try {
-        found = scan_serial_ports(kHostIsWindows, device_directory);
+        found = scan_serial_ports(device_directory);
     } catch (const std::exception &) {
         // A device directory that cannot be listed now may be listable at the next step.
     }

@@ -40,8 +40,6 @@ QString outcome_text(const PortCheck &check) {
     return kFailedText.shown().arg(system_text);
 }
 
-QString hex4(std::uint16_t id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
-
 QString utf8(const std::string &text) { return QString::fromUtf8(text.c_str()); }
 
 QString permission_text(const Finding &finding) {
@@ -93,18 +91,7 @@ QString finding_text(const Finding &finding) {
 } // namespace
 
 QString adapter_text(const AdapterIdentity &adapter) {
-    QStringList parts;
-    QString name = utf8(adapter.chip_name.empty() ? adapter.product : adapter.chip_name);
-    if (!adapter.maker.empty())
-        name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + '(' + utf8(adapter.maker) + ')';
-    if (!name.isEmpty())
-        parts << name;
-    if (adapter.vendor_id && adapter.product_id)
-        parts << QStringLiteral("USB ") + hex4(*adapter.vendor_id) + ':' +
-                     hex4(*adapter.product_id);
-    if (!adapter.serial.empty())
-        parts << QStringLiteral("serial ") + utf8(adapter.serial);
-    return parts.join(QStringLiteral(", "));
+    return QString::fromUtf8(adapter_description(adapter).c_str());
 }
 
 QString report_text(const Diagnosis &diagnosis) {

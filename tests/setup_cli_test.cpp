@@ -3,6 +3,7 @@
 #include "name_text/name_text.h"
 #include "interactive_shell.h"
 #include "pty_sensor.h"
+#include "sysfs_tree.h"
 #include "tools/simulator_process.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <filesystem>
 #include <memory>
 #include <pty.h>
@@ -771,13 +773,80 @@ class SetupCliTest : public QObject {
         QByteArray line = line_of(run.out, sensor.link_path());
         QVERIFY2(line.startsWith("permission denied (open "), run.out.constData());
         QVERIFY(line.contains("Permission denied"));
-        QVERIFY(line.contains("udev rule lets the user at the computer"));
-        QVERIFY(line.contains("sudo adduser $USER dialout"));
+        // Only root may open it (0600): joining a group would not help, the package's rule
+        // would.
+        QVERIFY2(line.contains("only root may open"), line.constData());
+        QVERIFY(line.contains("udev rule gives USB serial adapters to the user at the computer"));
+        QVERIFY(!line.contains("dialout"));
         Run json = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports", "--json"});
         QJsonObject row = json_row_of(json.out, sensor.link_path());
         QCOMPARE(row["outcome"].toString(), QString("permission-denied"));
-        QVERIFY(row["advice"].toString().contains("dialout"));
+        QVERIFY(row["advice"].toString().contains("only root may open"));
+        // Given to a group, the port asks that the user join it.
+        const group *dialout = getgrnam("dialout");
+        QVERIFY(dialout);
+        QVERIFY(chown(sensor.slave_path().c_str(), 0, dialout->gr_gid) == 0);
+        QVERIFY(chmod(sensor.slave_path().c_str(), 0660) == 0);
+        Run group = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports"});
+        QByteArray group_line = line_of(group.out, sensor.link_path());
+        QVERIFY2(group_line.contains("belongs to the group dialout: join it (sudo adduser $USER "
+                                     "dialout)"),
+                 group_line.constData());
         QVERIFY(sensor.received(100ms).empty());
+    }
+
+    // The adapter behind a port is printed under its line and carried in its JSON object; what
+    // the system shows besides the ports follows on standard error, here a converter that got
+    // no port. The sysfs is the test's own.
+    void portsNamesTheAdapterAndWhatTheSystemShows() {
+        QTemporaryDir system;
+        SysfsTree sys(system.filePath("sys"));
+        const QString ch340 = sys.addUsbDevice(2, "1a86", "7523", "QinHeng", "USB Serial", "A1B2");
+        sys.addSerialTty(sys.addInterface(ch340, 0, "ch341"), "ttyUSB0");
+        sys.addInterface(sys.addUsbDevice(3, "10c4", "ea60"), 0, "usbfs");
+        const QString port = dir->filePath("tty.usb");
+        QVERIFY(symlink(dir->filePath("ttyUSB0").toLocal8Bit().constData(),
+                        port.toLocal8Bit().constData()) == 0);
+        const QStringList ports = {"--device-dir", dir->path(), "--sys-dir", system.filePath("sys"),
+                                   "ports"};
+        Run run = run_cli(ports);
+        QCOMPARE(run.status, 2);
+        const QList<QByteArray> lines = run.out.split('\n');
+        const qsizetype at = lines.indexOf(port.toLocal8Bit() +
+                                           ": could not be opened: open " + port.toLocal8Bit() +
+                                           ": No such file or directory");
+        QVERIFY2(at >= 0 && at + 1 < lines.size(), run.out.constData());
+        QCOMPARE(lines[at + 1], QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
+        QVERIFY2(run.err.contains("What the system shows besides the ports:\n"), run.err.constData());
+        QVERIFY2(run.err.contains("- Silicon Labs CP210x, USB 10c4:ea60 is plugged in but has no "
+                                  "serial port"),
+                 run.err.constData());
+
+        Run json = run_cli(ports + QStringList{"--json"});
+        QJsonObject adapter = json_row_of(json.out, port.toStdString())["adapter"].toObject();
+        QCOMPARE(adapter["vendor_id"].toString(), QString("1a86"));
+        QCOMPARE(adapter["product_id"].toString(), QString("7523"));
+        QCOMPARE(adapter["serial"].toString(), QString("A1B2"));
+        QCOMPARE(adapter["chip"].toString(), QString("WCH CH340"));
+        QVERIFY(json.err.contains("Silicon Labs CP210x"));
+    }
+
+    // A search that finds no sensor says what the last look saw of ports that refused, rather
+    // than only asking whether the sensor is plugged in.
+    void aSearchThatMetRefusalsSaysSo() {
+        PtySensor sensor(*dir, "tty.sensor");
+        QProcess holder;
+        start(holder, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
+              "s3cret\n");
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
+        Run run = run_cli({"--device-dir", dir->path(), "--find-timeout", "1", "list"});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("The last look saw that 1 port was in use by another program: "
+                                  "quenlor-setup ports says which, and what to do."),
+                 run.err.constData());
+        sensor.send("\x06");
+        QCOMPARE(finish(holder).status, 0);
     }
 
     // Only that port, whatever its name.

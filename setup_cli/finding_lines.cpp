@@ -1,0 +1,91 @@
+#include "setup_cli/finding_lines.h"
+
+namespace {
+
+std::string adapter_of(const Finding &finding) { return adapter_description(finding.adapter); }
+
+} // namespace
+
+std::string permission_line(const Finding &finding) {
+    switch (finding.advice) {
+    case PermissionAdvice::join_group:
+        return finding.port + " belongs to the group " + finding.group + ": join it (sudo adduser "
+               "$USER " + finding.group + "), then log out and in again";
+    case PermissionAdvice::log_in_again:
+        return finding.port + " belongs to the group " + finding.group +
+               ", which this account joined after this login began: log out and in again";
+    case PermissionAdvice::install_rule:
+        return "only root may open " + finding.port +
+               ": install the quenlor-configurator package, whose udev rule gives USB serial "
+               "adapters to the user at the computer";
+    case PermissionAdvice::replug_adapter:
+        return "the package's udev rule was not applied to " + finding.port +
+               " yet: unplug the adapter and plug it in again, at the computer";
+    case PermissionAdvice::ask_administrator:
+    case PermissionAdvice::has_access:
+        break;
+    }
+    return finding.port + " belongs to another user: ask the computer's administrator for the "
+                          "right to open it";
+}
+
+std::string finding_line(const Finding &finding) {
+    switch (finding.kind) {
+    case FindingKind::no_serial_device:
+        return "no serial device at all: check that the sensor is plugged in, the cable (a "
+               "charge-only cable carries no data) and the connector";
+    case FindingKind::converter_without_port:
+        return adapter_of(finding) + " is plugged in but has no serial port: no driver took it, "
+                                     "or another program claimed it; unplug it and plug it in "
+                                     "again";
+    case FindingKind::braille_driver_took_it:
+        return adapter_of(finding) + " was taken by brltty, the braille display driver: without "
+                                     "a braille display, sudo apt-get remove brltty, then plug "
+                                     "the adapter in again";
+    case FindingKind::port_in_use:
+        return finding.port + " is held by " + finding.holder_name + " (process " +
+               std::to_string(finding.holder_pid) + "): close that program";
+    case FindingKind::modem_manager_running:
+        return "ModemManager probes new ports such as " + finding.port +
+               " for a few seconds: wait and try again; if it keeps doing it, sudo systemctl "
+               "stop ModemManager";
+    case FindingKind::no_permission:
+        return permission_line(finding);
+    case FindingKind::port_not_named:
+        return finding.port + " (" + adapter_of(finding) +
+               ") has no tty. or cu. name, the only names looked at: install the "
+               "quenlor-configurator package, or name it with --port " + finding.port;
+    case FindingKind::converter_driver_missing:
+        return adapter_of(finding) + " has no driver: install the driver of the adapter's "
+                                     "maker, then plug it in again";
+    case FindingKind::converter_driver_failed:
+        break;
+    }
+    return "the driver of " + adapter_of(finding) + " failed to start (problem code " +
+           std::to_string(finding.problem_code) +
+           "): install the driver of the adapter's maker again";
+}
+
+const char *finding_name(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::no_serial_device:
+        return "no-serial-device";
+    case FindingKind::converter_without_port:
+        return "converter-without-port";
+    case FindingKind::braille_driver_took_it:
+        return "braille-driver-took-it";
+    case FindingKind::port_in_use:
+        return "port-in-use";
+    case FindingKind::modem_manager_running:
+        return "modem-manager-running";
+    case FindingKind::no_permission:
+        return "no-permission";
+    case FindingKind::port_not_named:
+        return "port-not-named";
+    case FindingKind::converter_driver_missing:
+        return "converter-driver-missing";
+    case FindingKind::converter_driver_failed:
+        break;
+    }
+    return "converter-driver-failed";
+}
