@@ -217,6 +217,33 @@ std::string run_command_case(const Context &c, const CommandCase &cc) {
     return "";
 }
 
+// Two sensors on two COM ports, set up by one join --all: both join, each on its own port.
+std::string join_all_case(const Context &c) {
+    QTemporaryDir first_dir, second_dir;
+    c.wine.unmap_ports();
+    SimulatorProcess first(SENSOR_SIM, first_dir.path(), kNetworks);
+    SimulatorProcess second(SENSOR_SIM, second_dir.path(), kNetworks);
+    if (!first.start() || !second.start())
+        return "the simulators did not start";
+    c.wine.map_port(kSensorPort, first_dir.path().toStdString() + "/tty.quenlor-sim");
+    c.wine.map_port(kSensorPort + 1, second_dir.path().toStdString() + "/tty.quenlor-sim");
+    fs::path input = fs::path(first_dir.path().toStdString()) / "input";
+    std::ofstream(input, std::ios::binary) << "s3cret\n";
+    c.wine.set_input(input);
+    WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe",
+                             {"join", "Home", "--all"}, kCaseBound, [] {});
+    c.wine.set_input("/dev/null");
+    const std::string output = without_carriage_returns(run.output);
+    if (run.timed_out)
+        return "it did not end";
+    if (run.exit_code != 0 || output.find("2 of 2 sensors joined") == std::string::npos)
+        return "it ended with " + std::to_string(run.exit_code) + " and printed \"" + output + "\"";
+    for (const char *port : {"COM7: joined", "COM8: joined"})
+        if (output.find(port) == std::string::npos)
+            return "it printed \"" + output + "\" without \"" + port + "\"";
+    return "";
+}
+
 std::string command_line_cases(const Context &c) {
     QTemporaryDir dir;
     fs::path password_file = fs::path(dir.path().toStdString()) / "cafe.pw";
@@ -255,6 +282,8 @@ std::string command_line_cases(const Context &c) {
         if (!wrong.empty())
             why += "\n    " + name + ": " + wrong;
     }
+    if (std::string wrong = join_all_case(c); !wrong.empty())
+        why += "\n    join --all with two sensors: " + wrong;
     return why.empty() ? "" : why.substr(5);
 }
 
