@@ -11,8 +11,10 @@
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +47,20 @@ Bytes receive_count(PtySensor &sensor, std::size_t count) {
 
 // True while any other process, Wine's server included, holds `path` open. This one is left out:
 // each sensor keeps its pseudo-terminal's slave open here for as long as it lives.
+// Whether process `pid` belongs to this suite's Wine session: another program on the machine (a
+// test suite running beside this one) may hold a pseudo-terminal that had this number before.
+bool in_this_wine_session(const std::string &pid) {
+    const char *prefix = std::getenv("WINEPREFIX");
+    if (!prefix)
+        return false;
+    std::ifstream environ("/proc/" + pid + "/environ", std::ios::binary);
+    const std::string wanted = std::string("WINEPREFIX=") + prefix;
+    for (std::string entry; std::getline(environ, entry, '\0');)
+        if (entry == wanted)
+            return true;
+    return false;
+}
+
 bool held_open(const std::string &path) {
     DIR *procs = opendir("/proc");
     bool held = false;
@@ -52,7 +68,8 @@ bool held_open(const std::string &path) {
     while (dirent *proc = procs ? readdir(procs) : nullptr) {
         // Processes only, by number: /proc/self and /proc/thread-self are this one again.
         std::string pid = proc->d_name;
-        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos ||
+            !in_this_wine_session(pid))
             continue;
         std::string fd_dir = std::string("/proc/") + proc->d_name + "/fd";
         DIR *fds = opendir(fd_dir.c_str());
