@@ -193,19 +193,18 @@ void end_wait_for_answer(const QString &text) {
     if (!answer_awaited)
         return;
     answer_awaited = false;
-    show_result(text, text == kErrorText.shown() ? kRefusedAdvice.shown() : QString());
     if (QDialog *popup = awaiting_dialog.data()) {
+        // Closed by the window manager meanwhile: it comes back, so that no answer goes unseen,
+        // before the answer is set, so that screen readers announce it there.
+        if (!popup->isVisible())
+            show_and_activate(popup);
         // OK takes the keyboard, as it had before it was disabled: Return closes the dialog.
         auto *ok = popup->findChild<QPushButton *>();
         ok->setEnabled(true);
         ok->setFocus();
         popup->setAttribute(Qt::WA_DeleteOnClose, true);
-        // Closed by the window manager meanwhile: it comes back, so that no answer goes unseen.
-        if (!popup->isVisible()) {
-            show_and_activate(popup);
-            show_result(text, text == kErrorText.shown() ? kRefusedAdvice.shown() : QString());
-        }
     }
+    show_result(text, text == kErrorText.shown() ? kRefusedAdvice.shown() : QString());
     awaiting_dialog = nullptr;
     update_controls();
 }
