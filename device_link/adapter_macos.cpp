@@ -1,9 +1,9 @@
 // The adapter behind a port on macOS, from the I/O Registry: each serial port is an
 // IOSerialBSDClient whose callout (/dev/cu.x) and dial-in (/dev/tty.x) names are its properties;
 // above it in the service plane sit its driver, the USB interface and the USB device, which carry
-// the IDs and the strings the device reported.
+// the IDs and the strings the device reported. The walk stops at that device: a hub above it has
+// strings of its own, which are not the adapter's.
 #include "device_link/iokit_usb_macos.h"
-#include "device_link/usb_serial_chips.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKit/serial/IOSerialKeys.h>
@@ -13,13 +13,13 @@
 
 namespace {
 
-// The USB properties' names, as I/O Kit's USB headers define them.
-constexpr const char *kVendorIdKey = "idVendor";
-constexpr const char *kProductIdKey = "idProduct";
-constexpr const char *kInterfaceNumberKey = "bInterfaceNumber";
-constexpr const char *kMakerKey = "USB Vendor Name";
-constexpr const char *kProductKey = "USB Product Name";
-constexpr const char *kSerialKey = "USB Serial Number";
+// The USB classes: IOUSBHostDevice and IOUSBHostInterface since OS X 10.11, IOUSBDevice and
+// IOUSBInterface before.
+constexpr const char *kUsbDeviceClasses[] = {"IOUSBHostDevice", "IOUSBDevice"};
+constexpr const char *kUsbInterfaceClasses[] = {"IOUSBHostInterface", "IOUSBInterface"};
+
+constexpr const char *kTextKeys[] = {kUsbMakerKey, kUsbProductKey, kUsbSerialKey};
+constexpr const char *kNumberKeys[] = {kUsbVendorIdKey, kUsbProductIdKey, kUsbInterfaceNumberKey};
 
 // A Core Foundation object, released with its scope.
 class CfObject {
@@ -38,23 +38,24 @@ class CfObject {
     CFTypeRef object_;
 };
 
-CfObject property(io_registry_entry_t entry, const char *key, IOOptionBits search) {
+// The property `key` of `entry` itself, never searched for among its parents.
+CfObject property(io_registry_entry_t entry, const char *key) {
     CfObject name(CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8));
     if (!name.get())
         return CfObject(nullptr);
-    return CfObject(IORegistryEntrySearchCFProperty(
-        entry, kIOServicePlane, static_cast<CFStringRef>(name.get()), kCFAllocatorDefault, search));
+    return CfObject(IORegistryEntryCreateCFProperty(entry, static_cast<CFStringRef>(name.get()),
+                                                    kCFAllocatorDefault, 0));
 }
 
-std::string text_of(const CfObject &value) {
+std::optional<std::string> text_of(const CfObject &value) {
     if (!value.get() || CFGetTypeID(value.get()) != CFStringGetTypeID())
-        return {};
+        return std::nullopt;
     auto text = static_cast<CFStringRef>(value.get());
     CFIndex size =
         CFStringGetMaximumSizeForEncoding(CFStringGetLength(text), kCFStringEncodingUTF8) + 1;
     std::string utf8(static_cast<std::size_t>(size), '\0');
     if (!CFStringGetCString(text, utf8.data(), size, kCFStringEncodingUTF8))
-        return {};
+        return std::nullopt;
     utf8.resize(std::strlen(utf8.c_str()));
     return utf8;
 }
@@ -67,11 +68,23 @@ std::optional<long long> number_of(const CfObject &value) {
     return number;
 }
 
-std::optional<std::uint16_t> usb_id(const CfObject &value) {
-    auto number = number_of(value);
-    if (!number || *number < 0 || *number > 0xffff)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(*number);
+bool conforms_to_any(io_registry_entry_t entry, const auto &class_names) {
+    return std::ranges::any_of(class_names, [&](const char *class_name) {
+        return IOObjectConformsTo(entry, class_name) != 0;
+    });
+}
+
+// `entry` and its parents in the service plane, each with its first parent, up to the first USB
+// device or the registry's root.
+void climb_to_usb_device(io_registry_entry_t entry, std::vector<RegistryEntry> &chain) {
+    chain.push_back(iokit::registry_entry(entry));
+    if (chain.back().kind == RegistryEntry::Kind::usb_device)
+        return;
+    io_registry_entry_t parent = IO_OBJECT_NULL;
+    if (IORegistryEntryGetParentEntry(entry, kIOServicePlane, &parent) != KERN_SUCCESS)
+        return;
+    iokit::Object held(parent);
+    climb_to_usb_device(held.get(), chain);
 }
 
 // The class of the port's provider, which is its driver (AppleUSBFTDI, AppleUSBCHCOM, ...).
@@ -89,15 +102,15 @@ std::string driver_of(io_registry_entry_t port) {
 // Calls `visit` with each serial port's service and its callout and dial-in names.
 template <typename Visit> void each_serial_port(Visit visit) {
     iokit::each_service(kIOSerialBSDServiceValue, [&](io_object_t port) {
-        return visit(port, text_of(property(port, kIOCalloutDeviceKey, 0)),
-                     text_of(property(port, kIODialinDeviceKey, 0)));
+        return visit(port, text_of(property(port, kIOCalloutDeviceKey)).value_or(""),
+                     text_of(property(port, kIODialinDeviceKey)).value_or(""));
     });
 }
 
-constexpr IOOptionBits kUpToTheDevice = kIORegistryIterateRecursively | kIORegistryIterateParents;
-
 std::optional<AdapterIdentity> port_identity(io_object_t port) {
-    auto identity = iokit::usb_identity(port, kUpToTheDevice);
+    std::vector<RegistryEntry> chain;
+    climb_to_usb_device(port, chain);
+    auto identity = usb_identity_of_chain(chain);
     if (identity)
         identity->driver = driver_of(port);
     return identity;
@@ -107,19 +120,21 @@ std::optional<AdapterIdentity> port_identity(io_object_t port) {
 
 namespace iokit {
 
-std::optional<AdapterIdentity> usb_identity(io_registry_entry_t entry, IOOptionBits search) {
-    AdapterIdentity identity;
-    identity.vendor_id = usb_id(property(entry, kVendorIdKey, search));
-    identity.product_id = usb_id(property(entry, kProductIdKey, search));
-    if (!identity.vendor_id || !identity.product_id)
-        return std::nullopt;
-    identity.maker = text_of(property(entry, kMakerKey, search));
-    identity.product = text_of(property(entry, kProductKey, search));
-    identity.serial = text_of(property(entry, kSerialKey, search));
-    if (auto number = number_of(property(entry, kInterfaceNumberKey, search)))
-        identity.interface_number = static_cast<unsigned>(*number);
-    identity.chip_name = chip_name(identity.vendor_id, identity.product_id);
-    return identity;
+RegistryEntry registry_entry(io_registry_entry_t entry) {
+    RegistryEntry read;
+    if (conforms_to_any(entry, kUsbDeviceClasses))
+        read.kind = RegistryEntry::Kind::usb_device;
+    else if (conforms_to_any(entry, kUsbInterfaceClasses))
+        read.kind = RegistryEntry::Kind::usb_interface;
+    else
+        return read;
+    for (const char *key : kTextKeys)
+        if (auto text = text_of(property(entry, key)))
+            read.texts[key] = *text;
+    for (const char *key : kNumberKeys)
+        if (auto number = number_of(property(entry, key)))
+            read.numbers[key] = *number;
+    return read;
 }
 
 } // namespace iokit

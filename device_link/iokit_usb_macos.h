@@ -2,7 +2,7 @@
 // adapter_macos.cpp.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "device_link/usb_registry.h"
 
 #include <IOKit/IOKitLib.h>
 
@@ -26,10 +26,9 @@ class Object {
     io_object_t object_;
 };
 
-// The USB identity that `entry` has, or with kIORegistryIterateRecursively |
-// kIORegistryIterateParents in `search` the nearest of its parents: nothing without a USB vendor
-// and product ID.
-std::optional<AdapterIdentity> usb_identity(io_registry_entry_t entry, IOOptionBits search);
+// What `entry` is (a USB device, a USB interface, anything else) and, for a USB device or
+// interface, the properties usb_registry.h names that it holds itself, its parents' never.
+RegistryEntry registry_entry(io_registry_entry_t entry);
 
 // Calls `visit` with every registered service of I/O Kit class `class_name` until it returns
 // true.

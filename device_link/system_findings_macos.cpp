@@ -32,7 +32,7 @@ bool has_serial_port_below(io_registry_entry_t device) {
 std::vector<Finding> system_findings(const std::vector<std::string> &, const SystemView &) {
     std::vector<Finding> findings;
     iokit::each_service(kUsbDeviceClass, [&](io_object_t device) {
-        auto adapter = iokit::usb_identity(device, 0);
+        auto adapter = usb_identity_of_chain({iokit::registry_entry(device)});
         if (adapter && converter_chip(*adapter->vendor_id, *adapter->product_id) &&
             !has_serial_port_below(device)) {
             Finding finding;
