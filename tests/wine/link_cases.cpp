@@ -6,6 +6,7 @@
 
 #include "device_link/adapter.h"
 #include "device_link/config_frame.h"
+#include "device_link/diagnosis.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "device_link/network_list.h"
@@ -215,6 +216,32 @@ void discovery_without_a_sensor_finds_nothing() {
     check(!s.is_open(), "no port is left open");
 }
 
+// COM1 to COM256 but COM3 (silent) and COM7 (the sensor) lead to no device: the diagnosis lists
+// those two only, blames no other, and is ready well within the second the window may take.
+void a_diagnosis_leaves_out_the_absent_ports() {
+    const auto start = Clock::now();
+    const Diagnosis diagnosis = diagnose();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("diagnosis of COM1 to COM256: %lld ms, %zu ports\n",
+                static_cast<long long>(took.count()), diagnosis.checks.size());
+    for (const PortCheck &check : diagnosis.checks)
+        std::printf("%s: outcome %d %s\n", check.port.c_str(), static_cast<int>(check.outcome),
+                    check.system_text.c_str());
+    check(diagnosis.checks.size() == 2, "only the two ports that exist are listed");
+    check(diagnosis.adapters.size() == diagnosis.checks.size(), "an adapter entry a port");
+    if (diagnosis.checks.size() == 2) {
+        check(diagnosis.checks[0].port == "COM3" &&
+                  diagnosis.checks[0].outcome == PortOutcome::silent,
+              "COM3 is silent");
+        check(diagnosis.checks[1].port == "COM7" &&
+                  diagnosis.checks[1].outcome == PortOutcome::answered,
+              "the sensor answered on COM7");
+    }
+    check(took < 1s, "the diagnosis took under a second");
+    check(check_port("COM200").outcome == PortOutcome::no_such_port, "COM200 is no such port");
+    check(!s.is_open(), "no port is left open");
+}
+
 void network_list_exchange() {
     SerialPort port;
     open_case_port(port);
@@ -300,6 +327,7 @@ const std::map<std::string, void (*)()> cases{
     {"discovery_takes_the_first_port_that_answers", discovery_takes_the_first_port_that_answers},
     {"discovery_without_a_sensor_finds_nothing", discovery_without_a_sensor_finds_nothing},
     {"network_list_exchange", network_list_exchange},
+    {"a_diagnosis_leaves_out_the_absent_ports", a_diagnosis_leaves_out_the_absent_ports},
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},
