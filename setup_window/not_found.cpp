@@ -30,6 +30,8 @@ constexpr QSize kReportSize{560, 360};
 std::string device_directory = "/dev";
 QPointer<QTimer> countdown;
 QPointer<QDialog> dialog;
+// The link of the window now shown: a window closed and made again leaves `btnNotFound` behind.
+QPointer<QPushButton> shown_link;
 QString last_report;
 
 // A diagnosis pass: each candidate probed once and closed again, but the sensor's port while the
@@ -83,6 +85,7 @@ QDialog *make_not_found_dialog() {
 void create_not_found_link(const std::string &device_dir) {
     device_directory = device_dir;
     btnNotFound = new QPushButton(kNotFoundLinkText.shown(), root);
+    shown_link = btnNotFound;
     // Drawn as a link: it offers help, it does not set anything up.
     btnNotFound->setFlat(true);
     btnNotFound->setCursor(Qt::PointingHandCursor);
@@ -121,10 +124,10 @@ void hide_not_found_link() {
 }
 
 void colour_not_found_link() {
-    if (!btnNotFound)
+    if (!shown_link)
         return;
     // A style sheet, for the style draws a flat button's text in its own colour otherwise.
-    btnNotFound->setStyleSheet(
+    shown_link->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0px; }")
             .arg(link_colour(root->palette()).name()));
 }

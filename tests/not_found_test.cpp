@@ -185,9 +185,9 @@ class NotFoundTest : public QObject {
     // The system's messages come as UTF-8 on every system, Windows' in another language too.
     void aSystemMessageIsReadAsUtf8() {
         QCOMPARE(system_message("Le fichier sp\xc3\xa9" "cifi\xc3\xa9 est introuvable."),
-                 QString(u"Le fichier sp\u00e9cifi\u00e9 est introuvable."));
+                 QStringView(u"Le fichier sp\u00e9cifi\u00e9 est introuvable.").toString());
         QCOMPARE(system_message("Zugriff verweigert \xe2\x80\x93 \xc3\x9c"),
-                 QString(u"Zugriff verweigert \u2013 \u00dc"));
+                 QStringView(u"Zugriff verweigert \u2013 \u00dc").toString());
     }
 
     // Return and Enter open the dialog from the focused link, as Space does.

@@ -639,7 +639,8 @@ class SetupCliTest : public QObject {
 
         QList<QByteArray> order;
         for (const auto &entry : std::filesystem::directory_iterator(dir->path().toStdString()))
-            if (entry.path().filename().string().find('.') != std::string::npos)
+            if (entry.path().filename().string().find('.') != std::string::npos &&
+                entry.path().string() != gone)
                 order << QByteArray::fromStdString(entry.path().string());
         QList<QByteArray> printed;
         for (const QByteArray &line : run.out.split('\n'))
@@ -879,6 +880,28 @@ class SetupCliTest : public QObject {
                  run.err.constData());
         sensor.send("\x06");
         QCOMPARE(finish(holder).status, 0);
+    }
+
+    // Names that lead to no device (most of Windows' COM1 to COM256 on a PC; here links to
+    // nothing) are no ports: a search that found no sensor asks for it to be plugged in, and
+    // counts none of them as refused.
+    void aSearchAmongAbsentPortsSaysToPlugTheSensorIn() {
+        PtySensor silent(*dir, "tty.silent");
+        for (const char *name : {"tty.gone1", "tty.gone2", "cu.gone3"})
+            QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(),
+                            dir->filePath(name).toLocal8Bit().constData()) == 0);
+        for (const char *command : {"list", "join"}) {
+            QStringList arguments{"--device-dir", dir->path(), "--find-timeout", "1", command};
+            if (QString(command) == "join")
+                arguments << "Home";
+            Run run = run_cli(arguments, "s3cret\n");
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains("Check that the sensor is plugged in"), run.err.constData());
+            QVERIFY2(!run.err.contains("The last look saw"), run.err.constData());
+        }
+        Run ports = run_cli({"--device-dir", dir->path(), "ports"});
+        QCOMPARE(ports.out, QByteArray::fromStdString(silent.link_path()) +
+                                ": silent: no answer within 100 ms\n");
     }
 
     // Only that port, whatever its name.
