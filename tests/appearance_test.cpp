@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -213,16 +214,20 @@ class AppearanceTest : public QObject {
     void theNotFoundLink() {
         QTemporaryDir empty;
         not_found_delay = std::chrono::milliseconds(0);
+        const auto restore = qScopeGuard([] {
+            not_found_delay = std::chrono::seconds(10);
+            close_configurator();
+        });
         start_configurator(empty.path().toStdString());
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        // Without the keyboard's focus, whose frame would be measured instead of the text.
+        btnNotFound->clearFocus();
         const Measure m = measure(Region{btnNotFound, button_text(btnNotFound)});
         qInfo("link: %s on %s, %.2f:1", qPrintable(m.text.name()),
               qPrintable(m.background.name()), m.ratio);
         QVERIFY2(m.ratio >= kTextContrast, qPrintable(QString::number(m.ratio)));
         QCOMPARE(btnNotFound->font().pointSizeF(), labelInfo->font().pointSizeF());
-        not_found_delay = std::chrono::seconds(10);
-        close_configurator();
     }
 
     void eachText_data() {
