@@ -217,28 +217,33 @@ void discovery_without_a_sensor_finds_nothing() {
 }
 
 // COM1 to COM256 but COM3 (silent) and COM7 (the sensor) lead to no device: the diagnosis lists
-// those two only, blames no other, and is ready well within the second the window may take.
+// those two, blames none of the others, and is ready well within the second the window may take.
+// Wine gives COM1 to COM4, where no device is mapped, the machine's own /dev/ttyS0 to ttyS3 where
+// they exist (a UART with no hardware behind it: not a serial port): those are ports that exist.
 void a_diagnosis_leaves_out_the_absent_ports() {
     const auto start = Clock::now();
     const Diagnosis diagnosis = diagnose();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     std::printf("diagnosis of COM1 to COM256: %lld ms, %zu ports\n",
                 static_cast<long long>(took.count()), diagnosis.checks.size());
-    for (const PortCheck &check : diagnosis.checks)
-        std::printf("%s: outcome %d %s\n", check.port.c_str(), static_cast<int>(check.outcome),
-                    check.system_text.c_str());
-    check(diagnosis.checks.size() == 2, "only the two ports that exist are listed");
-    check(diagnosis.adapters.size() == diagnosis.checks.size(), "an adapter entry a port");
-    if (diagnosis.checks.size() == 2) {
-        check(diagnosis.checks[0].port == "COM3" &&
-                  diagnosis.checks[0].outcome == PortOutcome::silent,
-              "COM3 is silent");
-        check(diagnosis.checks[1].port == "COM7" &&
-                  diagnosis.checks[1].outcome == PortOutcome::answered,
-              "the sensor answered on COM7");
+    bool silent = false, answered = false;
+    for (const PortCheck &port : diagnosis.checks) {
+        std::printf("%s: outcome %d %s\n", port.port.c_str(), static_cast<int>(port.outcome),
+                    port.system_text.c_str());
+        silent = silent || (port.port == "COM3" && port.outcome == PortOutcome::silent);
+        answered = answered || (port.port == "COM7" && port.outcome == PortOutcome::answered);
+        const bool hosts_own = port.port.size() == 4 && port.port[3] >= '1' &&
+                               port.port[3] <= '4' && port.outcome == PortOutcome::not_serial;
+        check(port.port == "COM3" || port.port == "COM7" || hosts_own,
+              port.port + " is listed although no device was mapped there");
     }
+    check(silent, "COM3 is listed as silent");
+    check(answered, "COM7 is listed as the sensor");
+    check(diagnosis.adapters.size() == diagnosis.checks.size(), "an adapter entry a port");
     check(took < 1s, "the diagnosis took under a second");
-    check(check_port("COM200").outcome == PortOutcome::no_such_port, "COM200 is no such port");
+    const PortCheck absent = check_port("COM200");
+    check(absent.outcome == PortOutcome::no_such_port,
+          "COM200 is no such port: " + absent.system_text);
     check(!s.is_open(), "no port is left open");
 }
 
