@@ -14,6 +14,8 @@ PortOutcome outcome_of_refusal(const SerialError &error) {
         return PortOutcome::permission_denied;
     case ErrorCause::not_serial:
         return PortOutcome::not_serial;
+    case ErrorCause::no_such_port:
+        return PortOutcome::no_such_port;
     case ErrorCause::device_gone:
     case ErrorCause::other:
         break;
@@ -51,6 +53,7 @@ PortCheck check_port(const std::string &port) {
 std::vector<PortCheck> check_ports(const std::string &device_dir) {
     std::vector<PortCheck> checks;
     for (const std::string &port : candidate_ports(device_dir))
-        checks.push_back(check_port(port));
+        if (PortCheck check = check_port(port); check.outcome != PortOutcome::no_such_port)
+            checks.push_back(check);
     return checks;
 }

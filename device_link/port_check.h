@@ -18,6 +18,8 @@ enum class PortOutcome {
     not_serial,        // it opened, but is no serial device
     not_opened,        // the system refused it for another reason
     failed,            // it opened, then a setting, the probe's write or the read failed
+    no_such_port,      // the name leads to no device (most of Windows' COM1 to COM256)
+    held_here,         // this program's own link to the sensor holds it: not probed
 };
 
 struct PortCheck {
@@ -31,6 +33,6 @@ struct PortCheck {
 // sensor's port too. Never throws SerialError.
 PortCheck check_port(const std::string &port);
 
-// check_port() for each candidate of a pass, in the pass's order. Throws
-// std::filesystem::filesystem_error when the directory cannot be listed.
+// check_port() for each candidate of a pass, in the pass's order, less the names that lead to no
+// device. Throws std::filesystem::filesystem_error when the directory cannot be listed.
 std::vector<PortCheck> check_ports(const std::string &device_dir = kDeviceDir);

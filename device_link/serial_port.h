@@ -72,6 +72,8 @@ class SerialPort {
                          std::chrono::steady_clock::time_point::max());
 
     bool is_open() const { return handle_ != kNoHandle; }
+    // The name the port was opened by, as given to open(); empty while it is closed.
+    std::string name() const { return is_open() ? name_ : std::string(); }
     // The system's handle: a file descriptor on POSIX, a HANDLE on Windows.
     std::intptr_t native_handle() const { return handle_; }
     // Closes once: a close that fails is reported and not tried again.
@@ -84,6 +86,7 @@ class SerialPort {
     // is "none" on both, since Windows' INVALID_HANDLE_VALUE is -1 as well.
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;
+    std::string name_;
     unsigned speed_ = 0; // bit/s; 0 until set_speed(), the port's own speed is then kept
     std::chrono::milliseconds write_timeout_{0};
     std::chrono::milliseconds read_timeout_{0};

@@ -89,6 +89,7 @@ void SerialPort::open(const std::string &name) {
     if (fd < 0)
         throw os_error("open " + name, PortCall::open);
     handle_ = fd;
+    name_ = name;
     buffer_.clear();
     buffer_pos_ = 0;
     try {

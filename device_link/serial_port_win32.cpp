@@ -12,6 +12,8 @@
 #include <algorithm>
 
 static_assert(windows_error::invalid_function == ERROR_INVALID_FUNCTION);
+static_assert(windows_error::file_not_found == ERROR_FILE_NOT_FOUND);
+static_assert(windows_error::path_not_found == ERROR_PATH_NOT_FOUND);
 static_assert(windows_error::access_denied == ERROR_ACCESS_DENIED);
 static_assert(windows_error::bad_command == ERROR_BAD_COMMAND);
 static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
@@ -86,6 +88,7 @@ void SerialPort::open(const std::string &name) {
     if (port == INVALID_HANDLE_VALUE)
         throw os_error("open " + name, PortCall::open);
     handle_ = reinterpret_cast<std::intptr_t>(port);
+    name_ = name;
     buffer_.clear();
     buffer_pos_ = 0;
     try {

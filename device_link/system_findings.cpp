@@ -65,3 +65,8 @@ bool udev_rule_installed(const std::string &root_dir) {
     }
     return false;
 }
+
+std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
+                                     const SystemView &view) {
+    return system_findings(candidates, view, usb_serial_ports(view.sys_dir));
+}

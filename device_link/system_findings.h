@@ -108,3 +108,8 @@ struct SystemView {
 // findings about ports concern those, and a USB port none of them leads to is one not named.
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
                                      const SystemView &view = {});
+// The same with the system's USB serial ports as usb_serial_ports(view.sys_dir) listed them, so
+// that one diagnosis lists them once.
+std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
+                                     const SystemView &view,
+                                     const std::vector<NamedAdapter> &usb_ports);

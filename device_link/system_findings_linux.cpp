@@ -84,7 +84,8 @@ bool lacks_port_driver(const sysfs::UsbInterface &interface) {
 } // namespace
 
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
-                                     const SystemView &view) {
+                                     const SystemView &view,
+                                     const std::vector<NamedAdapter> &usb_ports) {
     std::vector<Finding> findings;
     const long own_pid = view.own_pid.value_or(static_cast<long>(getpid()));
     const bool rule_installed = udev_rule_installed(view.root_dir);
@@ -112,7 +113,6 @@ std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
             findings.push_back(*denied);
     }
 
-    const std::vector<NamedAdapter> usb_ports = usb_serial_ports(view.sys_dir);
     const bool modem_manager = program_running(kModemManager, view.proc_dir);
     for (const auto &[port, adapter] : usb_ports) {
         if (!named_ttys.contains(fs::path(port).filename().string())) {

@@ -29,7 +29,8 @@ bool has_serial_port_below(io_registry_entry_t device) {
 
 } // namespace
 
-std::vector<Finding> system_findings(const std::vector<std::string> &, const SystemView &) {
+std::vector<Finding> system_findings(const std::vector<std::string> &, const SystemView &,
+                                     const std::vector<NamedAdapter> &usb_ports) {
     std::vector<Finding> findings;
     iokit::each_service(kUsbDeviceClass, [&](io_object_t device) {
         auto adapter = usb_identity_of_chain({iokit::registry_entry(device)});
@@ -42,7 +43,7 @@ std::vector<Finding> system_findings(const std::vector<std::string> &, const Sys
         }
         return false;
     });
-    if (findings.empty() && usb_serial_ports().empty())
+    if (findings.empty() && usb_ports.empty())
         findings.push_back(Finding{});
     return findings;
 }

@@ -23,7 +23,8 @@ std::optional<unsigned> problem_of(DEVINST node) {
 
 } // namespace
 
-std::vector<Finding> system_findings(const std::vector<std::string> &, const SystemView &) {
+std::vector<Finding> system_findings(const std::vector<std::string> &, const SystemView &,
+                                     const std::vector<NamedAdapter> &usb_ports) {
     std::vector<Finding> findings;
     // Every USB device of any class: one without its driver has no class of its own yet.
     setupapi::DeviceList usb(
@@ -43,7 +44,7 @@ std::vector<Finding> system_findings(const std::vector<std::string> &, const Sys
         finding.problem_code = *problem;
         findings.push_back(finding);
     }
-    if (findings.empty() && usb_serial_ports().empty())
+    if (findings.empty() && usb_ports.empty())
         findings.push_back(Finding{});
     return findings;
 }

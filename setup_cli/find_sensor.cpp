@@ -1,7 +1,7 @@
 #include "setup_cli/find_sensor.h"
 
 #include "device_link/discovery.h"
-#include "device_link/port_check.h"
+#include "device_link/diagnosis.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
@@ -46,11 +46,15 @@ std::string counted(std::size_t count, const char *what) {
 }
 
 // What one more look at every port shows of ports that refused: a sensor behind one of them is
-// not found however long the search goes on.
+// not found however long the search goes on. The names that lead to no port are no refusal.
 std::string refusals_seen(const Request &request) {
     std::size_t in_use = 0, denied = 0, not_opened = 0;
     try {
-        for (const PortCheck &check : check_ports(QFile::encodeName(request.device_dir).toStdString())) {
+        SystemView view;
+        view.sys_dir = QFile::encodeName(request.sys_dir).toStdString();
+        const Diagnosis diagnosis =
+            diagnose(QFile::encodeName(request.device_dir).toStdString(), view);
+        for (const PortCheck &check : diagnosis.checks) {
             in_use += check.outcome == PortOutcome::in_use;
             denied += check.outcome == PortOutcome::permission_denied;
             not_opened += check.outcome == PortOutcome::not_opened;

@@ -1,16 +1,22 @@
 #include "setup_cli/finding_lines.h"
 
+#include "name_text/name_text.h"
+
 namespace {
 
-std::string adapter_of(const Finding &finding) { return adapter_description(finding.adapter); }
+// What a device reports and a program calls itself are drawn as names are: either may hold any
+// bytes, an escape sequence for the terminal too.
+std::string adapter_of(const Finding &finding) {
+    return name_as_text(adapter_description(finding.adapter));
+}
 
 } // namespace
 
 std::string permission_line(const Finding &finding) {
     switch (finding.advice) {
     case PermissionAdvice::join_group:
-        return finding.port + " belongs to the group " + finding.group + ": join it (sudo adduser "
-               "$USER " + finding.group + "), then log out and in again";
+        return finding.port + " belongs to the group " + finding.group + ": join it (sudo usermod "
+               "-aG " + finding.group + " $USER), then log out and in again";
     case PermissionAdvice::log_in_again:
         return finding.port + " belongs to the group " + finding.group +
                ", which this account joined after this login began: log out and in again";
@@ -43,7 +49,7 @@ std::string finding_line(const Finding &finding) {
                                      "a braille display, sudo apt-get remove brltty, then plug "
                                      "the adapter in again";
     case FindingKind::port_in_use:
-        return finding.port + " is held by " + finding.holder_name + " (process " +
+        return finding.port + " is held by " + name_as_text(finding.holder_name) + " (process " +
                std::to_string(finding.holder_pid) + "): close that program";
     case FindingKind::modem_manager_running:
         return "ModemManager probes new ports such as " + finding.port +

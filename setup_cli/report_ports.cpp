@@ -1,8 +1,6 @@
 #include "setup_cli/report_ports.h"
 
-#include "device_link/adapter.h"
-#include "device_link/port_check.h"
-#include "device_link/system_findings.h"
+#include "device_link/diagnosis.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
@@ -28,8 +26,8 @@ const char *const kCloseTheHolder =
 std::string what_grants_access() {
 #if defined(__linux__)
     return "with the quenlor-configurator package installed, its udev rule lets the user at the "
-           "computer open USB serial adapters; otherwise join the group dialout (sudo adduser "
-           "$USER dialout, then log in again)";
+           "computer open USB serial adapters; otherwise join the group dialout (sudo usermod "
+           "-aG dialout $USER, then log in again)";
 #else
     return "ask the computer's administrator for the right to open it";
 #endif
@@ -56,6 +54,10 @@ const char *outcome_name(PortOutcome outcome) {
         return "not-serial";
     case PortOutcome::not_opened:
         return "not-opened";
+    case PortOutcome::no_such_port:
+        return "no-such-port";
+    case PortOutcome::held_here:
+        return "held-here";
     case PortOutcome::failed:
         break;
     }
@@ -88,6 +90,10 @@ std::string described(const PortCheck &check) {
         return "not a serial port (" + check.system_text + ")";
     case PortOutcome::not_opened:
         return "could not be opened: " + check.system_text;
+    case PortOutcome::no_such_port:
+        return "no such port (" + check.system_text + ")";
+    case PortOutcome::held_here:
+        return "held by this program";
     case PortOutcome::failed:
         break;
     }
@@ -107,22 +113,25 @@ QJsonObject json_of(const PortCheck &check) {
     return row;
 }
 
-std::vector<PortCheck> checks_for(const Request &request) {
+// The checks, the adapter behind each port where the system names it, and the findings.
+using Report = Diagnosis;
+
+Report diagnosis_for(const Request &request) {
+    SystemView view;
+    view.sys_dir = QFile::encodeName(request.sys_dir).toStdString();
     if (request.port)
-        return {check_port(QFile::encodeName(*request.port).toStdString())};
+        return diagnose_port(QFile::encodeName(*request.port).toStdString(), view);
     try {
-        return check_ports(QFile::encodeName(request.device_dir).toStdString());
+        return diagnose(QFile::encodeName(request.device_dir).toStdString(), view);
     } catch (const std::filesystem::filesystem_error &e) {
         throw device_dir_error(request, e);
     }
 }
 
-// The checks, the adapter behind each port where the system names it, and the findings.
-struct Report {
-    std::vector<PortCheck> checks;
-    std::vector<std::optional<AdapterIdentity>> adapters;
-    std::vector<Finding> findings;
-};
+// The adapter as the system names it, drawn as names are: a device may report any bytes.
+std::string adapter_line(const AdapterIdentity &adapter) {
+    return name_as_text(adapter_description(adapter));
+}
 
 // The finding about `port` that says what would grant access to it, if any.
 const Finding *permission_finding(const Report &report, const std::string &port) {
@@ -157,13 +166,13 @@ bool said_apart(const Report &report, const Finding &finding) {
 }
 
 QJsonObject json_of_adapter(const AdapterIdentity &adapter) {
-    QJsonObject object{{"text", QString::fromStdString(adapter_description(adapter))}};
+    QJsonObject object{{"text", QString::fromStdString(adapter_line(adapter))}};
     if (adapter.vendor_id)
         object["vendor_id"] = QString::asprintf("%04x", *adapter.vendor_id);
     if (adapter.product_id)
         object["product_id"] = QString::asprintf("%04x", *adapter.product_id);
     if (!adapter.serial.empty())
-        object["serial"] = QString::fromStdString(adapter.serial);
+        object["serial"] = QString::fromStdString(name_as_text(adapter.serial));
     if (!adapter.chip_name.empty())
         object["chip"] = QString::fromStdString(adapter.chip_name);
     return object;
@@ -199,7 +208,7 @@ void print(const Report &report, bool json) {
             const PortCheck &check = report.checks[i];
             std::cout << name_as_text(check.port) << ": " << line_of(report, check) << "\n";
             if (report.adapters[i])
-                std::cout << "  adapter: " << adapter_description(*report.adapters[i]) << "\n";
+                std::cout << "  adapter: " << adapter_line(*report.adapters[i]) << "\n";
         }
         std::cout.flush();
     }
@@ -224,11 +233,17 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
         return;
     }
     if (checks.empty()) {
+#if defined(_WIN32)
+        std::cerr << "No serial port to try: none of the COM ports exists. Plug the sensor in; "
+                     "its adapter's port appears once the adapter's driver is installed."
+                  << std::endl;
+#else
         std::cerr << "No serial port to try: no entry of " << request.device_dir.toStdString()
-                  << " begins with tty. or cu. Plug the sensor in; on Linux without the "
+                  << " that begins with tty. or cu. leads to a device. Plug the sensor in; on Linux without the "
                      "quenlor-configurator package, name its port with --port, such as --port "
                      "/dev/ttyUSB0."
                   << std::endl;
+#endif
         return;
     }
     std::cerr << "The sensor answered on none of these ports. See \"Sensor not found?\" in the "
@@ -240,17 +255,7 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
 
 int report_ports(const Request &request) {
     std::cerr << "Trying each serial port once..." << std::endl;
-    Report report;
-    report.checks = checks_for(request);
-    const std::string sys_dir = QFile::encodeName(request.sys_dir).toStdString();
-    std::vector<std::string> candidates;
-    for (const PortCheck &check : report.checks) {
-        candidates.push_back(check.port);
-        report.adapters.push_back(adapter_of(check.port, sys_dir));
-    }
-    SystemView view;
-    view.sys_dir = sys_dir;
-    report.findings = system_findings(candidates, view);
+    const Report report = diagnosis_for(request);
     print(report, request.json);
     const std::vector<PortCheck> &checks = report.checks;
     sum_up(checks, request);

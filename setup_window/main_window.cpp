@@ -72,6 +72,7 @@ void colour_texts() {
     set_text_colour(labelScanWifi, label_colour(scheme));
     set_text_colour(labelInfo, sensor_found ? found_colour(scheme) : label_colour(scheme));
     keep_selection_readable(timerCombo->lineEdit(), scheme);
+    colour_not_found_link();
 }
 
 // The user may switch between light and dark while the program runs: the window's palette then

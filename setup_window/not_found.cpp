@@ -1,8 +1,12 @@
 #include "setup_window/not_found.h"
 
-#include "device_link/port_check.h"
+#include "device_link/diagnosis.h"
+#include "device_link/sensor_link.h"
+#include "name_text/name_text.h"
+#include "setup_window/keyboard.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found_report.h"
+#include "setup_window/text_colours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,29 +30,24 @@ constexpr QSize kReportSize{560, 360};
 std::string device_directory = "/dev";
 QPointer<QTimer> countdown;
 QPointer<QDialog> dialog;
+// The link of the window now shown: a window closed and made again leaves `btnNotFound` behind.
+QPointer<QPushButton> shown_link;
 QString last_report;
 
-// A diagnosis pass: each candidate probed once and closed again. It runs in a handler of this
-// thread, so never while a discovery pass holds a port.
-QString diagnose() {
+// A diagnosis pass: each candidate probed once and closed again, but the sensor's port while the
+// window holds it. It runs in a handler of this thread, so never while a discovery pass holds a
+// port.
+QString diagnosis_text() {
     try {
-        Diagnosis diagnosis;
-        diagnosis.checks = check_ports(device_directory);
-        std::vector<std::string> candidates;
-        for (const PortCheck &check : diagnosis.checks) {
-            candidates.push_back(check.port);
-            diagnosis.adapters.push_back(adapter_of(check.port, not_found_view.sys_dir));
-        }
-        diagnosis.findings = system_findings(candidates, not_found_view);
-        return report_text(diagnosis);
+        return report_text(diagnose(device_directory, not_found_view, s.name()));
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what()) + '\n';
+        return system_message(e.what()) + '\n';
     }
 }
 
 void refresh(QPlainTextEdit *text) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    last_report = diagnose();
+    last_report = diagnosis_text();
     QGuiApplication::restoreOverrideCursor();
     text->setPlainText(last_report);
 }
@@ -86,19 +85,21 @@ QDialog *make_not_found_dialog() {
 void create_not_found_link(const std::string &device_dir) {
     device_directory = device_dir;
     btnNotFound = new QPushButton(kNotFoundLinkText.shown(), root);
+    shown_link = btnNotFound;
     // Drawn as a link: it offers help, it does not set anything up.
     btnNotFound->setFlat(true);
     btnNotFound->setCursor(Qt::PointingHandCursor);
-    QFont font = btnNotFound->font();
+    // The size of the window's other texts.
+    QFont font = font_label;
     font.setUnderline(true);
     btnNotFound->setFont(font);
     btnNotFound->setForegroundRole(QPalette::Link);
-    btnNotFound->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none;"
-                                              " text-align: left; padding: 0px; }"));
+    colour_not_found_link();
     btnNotFound->adjustSize();
     btnNotFound->move(10, 40);
     btnNotFound->hide();
     QObject::connect(btnNotFound, &QPushButton::clicked, open_not_found_dialog);
+    press_on_return(btnNotFound);
     countdown = new QTimer(root);
     countdown->setSingleShot(true);
     QObject::connect(countdown, &QTimer::timeout, btnNotFound, [] { btnNotFound->show(); });
@@ -114,6 +115,21 @@ void hide_not_found_link() {
         countdown->stop();
     if (btnNotFound)
         btnNotFound->hide();
+    // What it said about the ports no longer holds: the sensor is here now.
+    if (dialog && s.is_open()) {
+        last_report =
+            kSensorFoundText.shown().arg(QString::fromStdString(name_as_text(s.name()))) + '\n';
+        dialog->findChild<QPlainTextEdit *>()->setPlainText(last_report);
+    }
+}
+
+void colour_not_found_link() {
+    if (!shown_link)
+        return;
+    // A style sheet, for the style draws a flat button's text in its own colour otherwise.
+    shown_link->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0px; }")
+            .arg(link_colour(root->palette()).name()));
 }
 
 void open_not_found_dialog() {

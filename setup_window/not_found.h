@@ -30,10 +30,13 @@ extern QPushButton *btnNotFound;
 void create_not_found_link(const std::string &device_dir);
 // The wait for a sensor (re)starts: the link comes after `not_found_delay`, if the wait lasts.
 void start_not_found_countdown();
-// The sensor is found: the link goes, and the countdown with it.
+// The sensor is found: the link goes, and the countdown with it; an open dialog says so.
 void hide_not_found_link();
+// Gives the link its colour on the window's scheme, light or dark.
+void colour_not_found_link();
 
-// Opens the dialog, or brings the open one forward, and runs one diagnosis pass.
+// Opens the dialog, or brings the open one forward, and runs one diagnosis pass. The port the
+// window's link holds is not probed: it is reported as the sensor connected to this window.
 void open_not_found_dialog();
 // The whole report of the last pass, as the dialog shows it and "Copy" gives it.
 QString not_found_report();

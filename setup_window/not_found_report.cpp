@@ -18,7 +18,7 @@ QString what_grants_access() {
 }
 
 QString outcome_text(const PortCheck &check) {
-    const QString system_text = QString::fromLocal8Bit(check.system_text.c_str());
+    const QString system_text = system_message(check.system_text);
     switch (check.outcome) {
     case PortOutcome::answered:
         return kAnsweredText.shown();
@@ -34,17 +34,22 @@ QString outcome_text(const PortCheck &check) {
         return kNotSerialText.shown();
     case PortOutcome::not_opened:
         return kNotOpenedText.shown().arg(system_text);
+    case PortOutcome::no_such_port:
+        return kNoSuchPortText.shown().arg(system_text);
+    case PortOutcome::held_here:
+        return kHeldHereText.shown();
     case PortOutcome::failed:
         break;
     }
     return kFailedText.shown().arg(system_text);
 }
 
-QString utf8(const std::string &text) { return QString::fromUtf8(text.c_str()); }
+// A port's or a program's name as the system gives it, drawn as names are.
+QString drawn(const std::string &text) { return QString::fromStdString(name_as_text(text)); }
 
 QString permission_text(const Finding &finding) {
-    const QString port = utf8(finding.port);
-    const QString group = utf8(finding.group);
+    const QString port = drawn(finding.port);
+    const QString group = drawn(finding.group);
     switch (finding.advice) {
     case PermissionAdvice::join_group:
         return kJoinGroupAdvice.shown().arg(port, group);
@@ -72,14 +77,14 @@ QString finding_text(const Finding &finding) {
     case FindingKind::braille_driver_took_it:
         return kBrailleDriverTookIt.shown().arg(adapter);
     case FindingKind::port_in_use:
-        return kPortHeldBy.shown().arg(utf8(finding.port), utf8(finding.holder_name),
+        return kPortHeldBy.shown().arg(drawn(finding.port), drawn(finding.holder_name),
                                        QString::number(finding.holder_pid));
     case FindingKind::modem_manager_running:
-        return kModemManagerRunning.shown().arg(utf8(finding.port));
+        return kModemManagerRunning.shown().arg(drawn(finding.port));
     case FindingKind::no_permission:
         return permission_text(finding);
     case FindingKind::port_not_named:
-        return kPortNotNamed.shown().arg(utf8(finding.port), adapter);
+        return kPortNotNamed.shown().arg(drawn(finding.port), adapter);
     case FindingKind::converter_driver_missing:
         return kDriverMissing.shown().arg(adapter);
     case FindingKind::converter_driver_failed:
@@ -91,8 +96,10 @@ QString finding_text(const Finding &finding) {
 } // namespace
 
 QString adapter_text(const AdapterIdentity &adapter) {
-    return QString::fromUtf8(adapter_description(adapter).c_str());
+    return QString::fromStdString(name_as_text(adapter_description(adapter)));
 }
+
+QString system_message(const std::string &text) { return QString::fromUtf8(text); }
 
 QString report_text(const Diagnosis &diagnosis) {
     QString text;

@@ -3,14 +3,11 @@
 // system's own messages stay as the system gives them.
 #pragma once
 
-#include "device_link/adapter.h"
-#include "device_link/port_check.h"
-#include "device_link/system_findings.h"
+#include "device_link/diagnosis.h"
 #include "setup_window/ui_text.h"
 
 #include <QString>
-#include <optional>
-#include <vector>
+#include <string>
 
 inline constexpr UiText kReportIntro{
     "NotFound", QT_TRANSLATE_NOOP("NotFound", "What each serial port did when it was probed:")};
@@ -46,8 +43,19 @@ inline constexpr UiText kNotSerialText{"NotFound",
                                        QT_TRANSLATE_NOOP("NotFound", "Not a serial port.")};
 inline constexpr UiText kNotOpenedText{"NotFound",
                                        QT_TRANSLATE_NOOP("NotFound", "Could not be opened: %1")};
+inline constexpr UiText kNoSuchPortText{"PortDiagnosis",
+                                        QT_TRANSLATE_NOOP("PortDiagnosis", "No such port: %1")};
 inline constexpr UiText kFailedText{
     "NotFound", QT_TRANSLATE_NOOP("NotFound", "Opened, then failed during the probe: %1")};
+
+// The port the window's own link holds: the sensor, which is never probed while it is set up.
+inline constexpr UiText kHeldHereText{
+    "PortDiagnosis", QT_TRANSLATE_NOOP("PortDiagnosis", "The sensor, connected to this window.")};
+// What the dialog says once the window has found the sensor; %1 is the port.
+inline constexpr UiText kSensorFoundText{
+    "PortDiagnosis", QT_TRANSLATE_NOOP("PortDiagnosis", "The sensor was found on %1: this window is "
+                                                      "connected to it. You can close this "
+                                                      "window.")};
 
 // The adapter line under a port; %1 is what the system names it by ("WCH CH340 (QinHeng), USB
 // 1a86:7523, serial 1234"), never translated.
@@ -70,8 +78,8 @@ inline constexpr UiText kModemManagerRunning{
                                               "seconds: wait, then check again. If it keeps doing "
                                               "it: sudo systemctl stop ModemManager.")};
 inline constexpr UiText kJoinGroupAdvice{
-    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to the group %2: join it (sudo adduser "
-                                              "$USER %2), then log out and in again.")};
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to the group %2: join it (sudo usermod "
+                                              "-aG %2 $USER), then log out and in again.")};
 inline constexpr UiText kLogInAgainAdvice{
     "NotFound", QT_TRANSLATE_NOOP("NotFound", "%1 belongs to the group %2, which this account "
                                               "joined after this login began: log out and in "
@@ -100,16 +108,12 @@ inline constexpr UiText kDriverFailed{
                                               "%2): install the driver of the adapter's maker "
                                               "again.")};
 
-// What a discovery pass saw and what the system shows: the checks in the pass's order, the
-// adapter behind each port where the system names it, and the findings.
-struct Diagnosis {
-    std::vector<PortCheck> checks;
-    std::vector<std::optional<AdapterIdentity>> adapters; // one a check
-    std::vector<Finding> findings;
-};
-
 // One paragraph a check, after the intro; the no-port advice when there is none and the system
 // shows nothing else; then the findings.
 QString report_text(const Diagnosis &diagnosis);
-// "WCH CH340 (QinHeng), USB 1a86:7523, serial 1234": as the system names the adapter.
+// "WCH CH340 (QinHeng), USB 1a86:7523, serial 1234": as the system names the adapter, its
+// strings drawn as names are, since a device may report any bytes (an escape sequence too).
 QString adapter_text(const AdapterIdentity &adapter);
+// A message of the system, as the link layer passes it on: UTF-8 on every system (Windows' own
+// messages are turned into UTF-8 where they arise), whatever the code page of the computer.
+QString system_message(const std::string &text);

@@ -223,8 +223,8 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <translation>ModemManager fragt neue Anschlüsse wie %1 einige Sekunden lang ab: Warten Sie und prüfen Sie erneut. Wenn es nicht aufhört: sudo systemctl stop ModemManager.</translation>
     </message>
     <message>
-        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
-        <translation>%1 gehört zur Gruppe %2: Treten Sie ihr bei (sudo adduser $USER %2) und melden Sie sich ab und wieder an.</translation>
+        <source>%1 belongs to the group %2: join it (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>%1 gehört zur Gruppe %2: Treten Sie ihr bei (sudo usermod -aG %2 $USER) und melden Sie sich ab und wieder an.</translation>
     </message>
     <message>
         <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
@@ -253,6 +253,21 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
         <translation>Der Treiber von %1 konnte nicht starten (Problemcode %2): Installieren Sie den Treiber des Adapterherstellers erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>PortDiagnosis</name>
+    <message>
+        <source>No such port: %1</source>
+        <translation>Diesen Anschluss gibt es nicht: %1</translation>
+    </message>
+    <message>
+        <source>The sensor, connected to this window.</source>
+        <translation>Der Sensor, mit diesem Fenster verbunden.</translation>
+    </message>
+    <message>
+        <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
+        <translation>Der Sensor wurde an %1 gefunden: Dieses Fenster ist mit ihm verbunden. Sie können dieses Fenster schließen.</translation>
     </message>
 </context>
 </TS>

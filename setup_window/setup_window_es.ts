@@ -223,8 +223,8 @@ Pulse Buscar para pedírsela de nuevo.</translation>
         <translation>ModemManager sondea los puertos nuevos como %1 durante unos segundos: espere y vuelva a comprobar. Si sigue haciéndolo: sudo systemctl stop ModemManager.</translation>
     </message>
     <message>
-        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
-        <translation>%1 pertenece al grupo %2: únase a él (sudo adduser $USER %2) y cierre e inicie sesión de nuevo.</translation>
+        <source>%1 belongs to the group %2: join it (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>%1 pertenece al grupo %2: únase a él (sudo usermod -aG %2 $USER) y cierre e inicie sesión de nuevo.</translation>
     </message>
     <message>
         <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
@@ -253,6 +253,21 @@ Pulse Buscar para pedírsela de nuevo.</translation>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
         <translation>El controlador de %1 no pudo iniciarse (código de problema %2): vuelva a instalar el controlador del fabricante del adaptador.</translation>
+    </message>
+</context>
+<context>
+    <name>PortDiagnosis</name>
+    <message>
+        <source>No such port: %1</source>
+        <translation>Este puerto no existe: %1</translation>
+    </message>
+    <message>
+        <source>The sensor, connected to this window.</source>
+        <translation>El sensor, conectado a esta ventana.</translation>
+    </message>
+    <message>
+        <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
+        <translation>Se encontró el sensor en %1: esta ventana está conectada a él. Puede cerrar esta ventana.</translation>
     </message>
 </context>
 </TS>

@@ -223,8 +223,8 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
         <translation>ModemManager sonde les nouveaux ports comme %1 pendant quelques secondes : patientez, puis vérifiez à nouveau. S’il continue : sudo systemctl stop ModemManager.</translation>
     </message>
     <message>
-        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2), then log out and in again.</source>
-        <translation>%1 appartient au groupe %2 : rejoignez-le (sudo adduser $USER %2), puis déconnectez-vous et reconnectez-vous.</translation>
+        <source>%1 belongs to the group %2: join it (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>%1 appartient au groupe %2 : rejoignez-le (sudo usermod -aG %2 $USER), puis déconnectez-vous et reconnectez-vous.</translation>
     </message>
     <message>
         <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
@@ -253,6 +253,21 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
         <translation>Le pilote de %1 n’a pas pu démarrer (code de problème %2) : réinstallez le pilote du fabricant de l’adaptateur.</translation>
+    </message>
+</context>
+<context>
+    <name>PortDiagnosis</name>
+    <message>
+        <source>No such port: %1</source>
+        <translation>Ce port n’existe pas : %1</translation>
+    </message>
+    <message>
+        <source>The sensor, connected to this window.</source>
+        <translation>Le capteur, connecté à cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
+        <translation>Le capteur a été trouvé sur %1 : cette fenêtre y est connectée. Vous pouvez fermer cette fenêtre.</translation>
     </message>
 </context>
 </TS>

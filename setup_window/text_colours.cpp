@@ -63,6 +63,11 @@ QColor found_colour(const QPalette &palette) {
     return readable_on(blue, palette.color(QPalette::Window), kTextContrast);
 }
 
+QColor link_colour(const QPalette &palette) {
+    return readable_on(palette.color(QPalette::Link), palette.color(QPalette::Window),
+                       kTextContrast);
+}
+
 void keep_selection_readable(QWidget *entry, const QPalette &scheme) {
     if (!is_dark(scheme))
         return;

@@ -23,6 +23,9 @@ QColor readable_on(const QColor &text, const QColor &background, double ratio);
 // `palette`.
 QColor label_colour(const QPalette &palette);
 QColor found_colour(const QPalette &palette);
+// The colour of a link on a window of `palette`: the theme's link colour, made darker on a light
+// window or lighter on a dark one just far enough to reach 4.5:1.
+QColor link_colour(const QPalette &palette);
 
 // Gives `entry`'s selected text its 4.5:1 on a dark window, where the theme's selection colour may
 // fall short (Adwaita dark: 3.2:1) while the password's initial text is shown selected: the

@@ -7,12 +7,14 @@
 #include "configurator_fixture.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
+#include "setup_window/not_found.h"
 #include "setup_window/text_colours.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -205,6 +207,27 @@ class AppearanceTest : public QObject {
         else
             QCOMPARE(m.text, QColor("#000000"));
         close_configurator();
+    }
+
+    // The "Sensor not found?" link, in the theme's link colour where that reaches 4.5:1, in the
+    // size of the window's other texts.
+    void theNotFoundLink() {
+        QTemporaryDir empty;
+        not_found_delay = std::chrono::milliseconds(0);
+        const auto restore = qScopeGuard([] {
+            not_found_delay = std::chrono::seconds(10);
+            close_configurator();
+        });
+        start_configurator(empty.path().toStdString());
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        // Without the keyboard's focus, whose frame would be measured instead of the text.
+        btnNotFound->clearFocus();
+        const Measure m = measure(Region{btnNotFound, button_text(btnNotFound)});
+        qInfo("link: %s on %s, %.2f:1", qPrintable(m.text.name()),
+              qPrintable(m.background.name()), m.ratio);
+        QVERIFY2(m.ratio >= kTextContrast, qPrintable(QString::number(m.ratio)));
+        QCOMPARE(btnNotFound->font().pointSizeF(), labelInfo->font().pointSizeF());
     }
 
     void eachText_data() {

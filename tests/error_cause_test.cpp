@@ -36,7 +36,10 @@ class ErrorCauseTest : public QObject {
         row("Windows, open: access denied, another program has it", windows, PortCall::open, 5,
             ErrorCause::in_use);
         row("Windows, open: sharing violation", windows, PortCall::open, 32, ErrorCause::in_use);
-        row("Windows, open: file not found", windows, PortCall::open, 2, ErrorCause::other);
+        // Most of COM1 to COM256 on a PC: no such port.
+        row("Windows, open: file not found", windows, PortCall::open, 2, ErrorCause::no_such_port);
+        row("Windows, open: path not found", windows, PortCall::open, 3, ErrorCause::no_such_port);
+        row("Windows, open port: file not found", windows, PortCall::io, 2, ErrorCause::other);
         row("Windows, open: semaphore time-out of a Bluetooth port", windows, PortCall::open, 121,
             ErrorCause::other);
         row("Windows, open: device removed", windows, PortCall::open, 1617, ErrorCause::other);
@@ -72,7 +75,9 @@ class ErrorCauseTest : public QObject {
         row("POSIX, open: no terminal", posix, PortCall::open, ENOTTY, ErrorCause::not_serial);
         row("POSIX, open: a directory", posix, PortCall::open, EISDIR, ErrorCause::not_serial);
         row("POSIX, settings: no terminal", posix, PortCall::io, ENOTTY, ErrorCause::not_serial);
-        row("POSIX, open: no such file", posix, PortCall::open, ENOENT, ErrorCause::other);
+        // A name whose link leads nowhere: the device it named has gone.
+        row("POSIX, open: no such file", posix, PortCall::open, ENOENT, ErrorCause::no_such_port);
+        row("POSIX, open port: no such file", posix, PortCall::io, ENOENT, ErrorCause::other);
         row("POSIX, open: no device behind it", posix, PortCall::open, ENXIO, ErrorCause::other);
         row("POSIX, open: input/output error", posix, PortCall::open, EIO, ErrorCause::other);
         row("POSIX, open port: input/output error", posix, PortCall::io, EIO,

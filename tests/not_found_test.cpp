@@ -4,6 +4,7 @@
 #include "sysfs_tree.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found.h"
+#include "setup_window/not_found_report.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QtTest>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -117,8 +119,8 @@ class NotFoundTest : public QObject {
                  qPrintable(report));
         QVERIFY2(paragraph_of(report, path("cu.file")) == "Not a serial port.",
                  qPrintable(report));
-        QVERIFY2(paragraph_of(report, path("tty.gone")).startsWith("Could not be opened: "),
-                 qPrintable(report));
+        // A name that leads to no device is no port at all.
+        QVERIFY2(!report.contains(path("tty.gone")), qPrintable(report));
         QCOMPARE(open_descriptor_count(), descriptors);
         QVERIFY(!silent.opened_by_program());
 
@@ -137,6 +139,10 @@ class NotFoundTest : public QObject {
         const QString ch340 = sys->addUsbDevice(2, "1a86", "7523", "QinHeng", "USB Serial", "A1B2");
         sys->addSerialTty(sys->addInterface(ch340, 0, "ch341"), "ttyUSB0");
         sys->addInterface(sys->addUsbDevice(3, "10c4", "ea60"), 0, "usbfs");
+        // The link leads to a device node of the test's own, which is no terminal.
+        QFile node(path("ttyUSB0"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
         QVERIFY(symlink(path("ttyUSB0").toLocal8Bit().constData(),
                         path("tty.usb").toLocal8Bit().constData()) == 0);
         start_configurator(dir->path().toStdString());
@@ -154,6 +160,99 @@ class NotFoundTest : public QObject {
                                 "serial port",
                                 findings) > findings,
                  qPrintable(report));
+    }
+
+    // A device may report any bytes: an escape in its strings is drawn as names are.
+    void whatADeviceReportsIsDrawnAsNamesAre() {
+        const QString evil =
+            sys->addUsbDevice(2, "1a86", "7523", "Maker\x1b[2J", "USB Serial", "S\x1b");
+        sys->addSerialTty(sys->addInterface(evil, 0, "ch341"), "ttyUSB0");
+        QFile node(path("ttyUSB0"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        QVERIFY(symlink(path("ttyUSB0").toLocal8Bit().constData(),
+                        path("tty.usb").toLocal8Bit().constData()) == 0);
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        btnNotFound->click();
+        const QString report = shown_report();
+        QVERIFY2(report.contains("Adapter: WCH CH340 (Maker\\x1B[2J), USB 1a86:7523, serial "
+                                 "S\\x1B\n"),
+                 qPrintable(report));
+        QVERIFY(!report.contains(QChar(0x1b)));
+    }
+
+    // The system's messages come as UTF-8 on every system, Windows' in another language too.
+    void aSystemMessageIsReadAsUtf8() {
+        QCOMPARE(system_message("Le fichier sp\xc3\xa9" "cifi\xc3\xa9 est introuvable."),
+                 QStringView(u"Le fichier sp\u00e9cifi\u00e9 est introuvable.").toString());
+        QCOMPARE(system_message("Zugriff verweigert \xe2\x80\x93 \xc3\x9c"),
+                 QStringView(u"Zugriff verweigert \u2013 \u00dc").toString());
+    }
+
+    // Return and Enter open the dialog from the focused link, as Space does.
+    void theLinkOpensOnReturn_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void theLinkOpensOnReturn() {
+        QFETCH(int, key);
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        root->activateWindow();
+        btnNotFound->setFocus();
+        QTRY_VERIFY(btnNotFound->hasFocus());
+        QTest::keyClick(btnNotFound, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(not_found_dialog(), 2000);
+        QVERIFY2(shown_report().startsWith("No serial port was found."), qPrintable(shown_report()));
+    }
+
+    // The link is as large as the window's other texts.
+    void theLinkHasTheSizeOfTheOtherTexts() {
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        QCOMPARE(btnNotFound->font().pointSizeF(), labelInfo->font().pointSizeF());
+    }
+
+    // The dialog is open while the window finds the sensor: it says so, and "Check again" shows
+    // the sensor's port as the sensor connected to this window, which it does not probe.
+    void theDialogOnceTheSensorIsFound() {
+        PtySensor silent(*dir, "tty.silent");
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        btnNotFound->click();
+        QWidget *dialog = not_found_dialog();
+        QVERIFY(dialog);
+        QVERIFY(!shown_report().contains("found on"));
+
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::atomic<bool> found{false};
+        std::thread answering([&] {
+            while (!found)
+                sensor.answer_probe('\x09', 0ms, 100ms);
+        });
+        const bool shown =
+            QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
+        found = true;
+        answering.join();
+        QVERIFY(shown);
+        const QString said = shown_report();
+        QVERIFY2(said.startsWith("The sensor was found on " + path("tty.quenlor") +
+                                 ": this window is connected to it."),
+                 qPrintable(said));
+        QVERIFY(!said.contains("No serial port"));
+        QCOMPARE(not_found_report(), said);
+
+        sensor.received(0ms);
+        button(dialog, "Check again")->click();
+        const QString again = shown_report();
+        QCOMPARE(paragraph_of(again, path("tty.quenlor")),
+                 QString("The sensor, connected to this window."));
+        QVERIFY2(!again.contains("In use"), qPrintable(again));
+        QVERIFY2(paragraph_of(again, path("tty.silent")).startsWith("Silent:"), qPrintable(again));
+        QVERIFY2(sensor.received(300ms).empty(), "the sensor's port was probed");
     }
 
     void noPortAtAllPointsAtTheCable() {

@@ -1,10 +1,12 @@
 // Trying every candidate port once, as the ports command does, on pseudo-terminals that the test
 // plays: what each probe got, and that no port stays open, the sensor's included.
+#include "device_link/diagnosis.h"
 #include "device_link/port_check.h"
 #include "device_link/sensor_link.h"
 #include "pty_sensor.h"
 #include "sensor_bytes.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -61,7 +63,7 @@ class PortCheckTest : public QObject {
         QTest::newRow("held by another program")
             << "held" << PortOutcome::in_use << "Resource temporarily unavailable";
         QTest::newRow("a link to nothing")
-            << "dangling" << PortOutcome::not_opened << "No such file or directory";
+            << "dangling" << PortOutcome::no_such_port << "No such file or directory";
         QTest::newRow("a plain file")
             << "file" << PortOutcome::not_serial << "Inappropriate ioctl for device";
         QTest::newRow("a directory") << "directory" << PortOutcome::not_serial << "Is a directory";
@@ -128,6 +130,51 @@ class PortCheckTest : public QObject {
         QCOMPARE(closed_before_next.load(), 2);
         QCOMPARE(open_descriptor_count(), before);
         QVERIFY(!s.is_open());
+    }
+
+    // A name that leads to no device is left out; the port this program's own link holds is
+    // reported as held here and never opened; the adapter behind a port is found in one list of
+    // the system's adapters, through the port's links.
+    void theDiagnosisOfAPass() {
+        QTemporaryDir system;
+        QVERIFY(QDir().mkpath(system.filePath("proc")));
+        const SystemView view{system.filePath("sys").toStdString(),
+                              system.filePath("proc").toStdString(),
+                              system.filePath("root").toStdString(), std::nullopt};
+        PtySensor silent(*dir, "tty.silent"), own(*dir, "tty.own");
+        QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(),
+                        dir->filePath("tty.gone").toLocal8Bit().constData()) == 0);
+        SerialPort link;
+        link.open(own.link_path());
+        QCOMPARE(link.name(), own.link_path());
+        own.received(0ms);
+        const Diagnosis diagnosis = diagnose(dev(), view, link.name());
+        QCOMPARE(diagnosis.checks.size(), std::size_t{2});
+        QCOMPARE(diagnosis.adapters.size(), std::size_t{2});
+        for (const PortCheck &check : diagnosis.checks) {
+            QVERIFY(check.port != dir->filePath("tty.gone").toStdString());
+            QCOMPARE(check.outcome, check.port == own.link_path() ? PortOutcome::held_here
+                                                                  : PortOutcome::silent);
+        }
+        QVERIFY(own.received(300ms).empty());
+        link.close();
+        QVERIFY(link.name().empty());
+
+        const Diagnosis named = diagnose_port(dir->filePath("tty.gone").toStdString(), view);
+        QCOMPARE(named.checks.size(), std::size_t{1});
+        QCOMPARE(named.checks[0].outcome, PortOutcome::no_such_port);
+    }
+
+    void theAdapterAmongTheSystemsList() {
+        AdapterIdentity ch340;
+        ch340.vendor_id = 0x1a86;
+        ch340.product_id = 0x7523;
+        const std::vector<NamedAdapter> adapters = {{"/dev/ttyUSB0", ch340}};
+        QVERIFY(symlink("/dev/ttyUSB0", dir->filePath("tty.usb").toLocal8Bit().constData()) == 0);
+        QCOMPARE(adapter_among(dir->filePath("tty.usb").toStdString(), adapters), ch340);
+        QCOMPARE(adapter_among("/dev/ttyUSB0", adapters), ch340);
+        QVERIFY(!adapter_among("/dev/ttyUSB1", adapters));
+        QVERIFY(!adapter_among(dir->filePath("tty.other").toStdString(), adapters));
     }
 
     void noCandidateNoCheck() { QVERIFY(check_ports(dev()).empty()); }

@@ -639,7 +639,8 @@ class SetupCliTest : public QObject {
 
         QList<QByteArray> order;
         for (const auto &entry : std::filesystem::directory_iterator(dir->path().toStdString()))
-            if (entry.path().filename().string().find('.') != std::string::npos)
+            if (entry.path().filename().string().find('.') != std::string::npos &&
+                entry.path().string() != gone)
                 order << QByteArray::fromStdString(entry.path().string());
         QList<QByteArray> printed;
         for (const QByteArray &line : run.out.split('\n'))
@@ -654,14 +655,17 @@ class SetupCliTest : public QObject {
                  QByteArray("silent: no answer within 100 ms"));
         QCOMPARE(line_of(run.out, other.link_path()),
                  QByteArray("another answer: the byte 0x15, not the sensor's"));
-        QCOMPARE(line_of(run.out, gone), "could not be opened: open " +
-                                             QByteArray::fromStdString(gone) +
-                                             ": No such file or directory");
+        // A name that leads to no device is no port: neither listed nor counted.
+        QVERIFY2(!run.out.contains(QByteArray::fromStdString(gone)), run.out.constData());
         QCOMPARE(line_of(run.out, file), "not a serial port (read settings of " +
                                              QByteArray::fromStdString(file) +
                                              ": Inappropriate ioctl for device)");
         QVERIFY2(run.err.contains(sensorAnswers ? "The sensor answered on" : "Sensor not found?"),
                  run.err.constData());
+        // This test holds every pseudo-terminal open, as a program playing the sensor does: it is
+        // named as the holder of the ports that did not answer, never of the sensor's.
+        QVERIFY2(run.err.contains(silent.link_path() + " is held by "), run.err.constData());
+        QCOMPARE(run.err.contains(sensor.link_path() + " is held by "), !sensorAnswers);
     }
 
     void portsJsonHasOneObjectAPort() {
@@ -789,8 +793,8 @@ class SetupCliTest : public QObject {
         QVERIFY(chmod(sensor.slave_path().c_str(), 0660) == 0);
         Run group = run_as_nobody(*dir, {"--device-dir", dir->path(), "ports"});
         QByteArray group_line = line_of(group.out, sensor.link_path());
-        QVERIFY2(group_line.contains("belongs to the group dialout: join it (sudo adduser $USER "
-                                     "dialout)"),
+        QVERIFY2(group_line.contains("belongs to the group dialout: join it (sudo usermod -aG "
+                                     "dialout $USER)"),
                  group_line.constData());
         QVERIFY(sensor.received(100ms).empty());
     }
@@ -804,7 +808,9 @@ class SetupCliTest : public QObject {
         const QString ch340 = sys.addUsbDevice(2, "1a86", "7523", "QinHeng", "USB Serial", "A1B2");
         sys.addSerialTty(sys.addInterface(ch340, 0, "ch341"), "ttyUSB0");
         sys.addInterface(sys.addUsbDevice(3, "10c4", "ea60"), 0, "usbfs");
+        // The link leads to a device node of the test's own, which is no terminal.
         const QString port = dir->filePath("tty.usb");
+        QVERIFY(!write_file("ttyUSB0", "not a port").isEmpty());
         QVERIFY(symlink(dir->filePath("ttyUSB0").toLocal8Bit().constData(),
                         port.toLocal8Bit().constData()) == 0);
         const QStringList ports = {"--device-dir", dir->path(), "--sys-dir", system.filePath("sys"),
@@ -812,9 +818,8 @@ class SetupCliTest : public QObject {
         Run run = run_cli(ports);
         QCOMPARE(run.status, 2);
         const QList<QByteArray> lines = run.out.split('\n');
-        const qsizetype at = lines.indexOf(port.toLocal8Bit() +
-                                           ": could not be opened: open " + port.toLocal8Bit() +
-                                           ": No such file or directory");
+        const qsizetype at = lines.indexOf(port.toLocal8Bit() + ": not a serial port (read settings of " +
+                                           port.toLocal8Bit() + ": Inappropriate ioctl for device)");
         QVERIFY2(at >= 0 && at + 1 < lines.size(), run.out.constData());
         QCOMPARE(lines[at + 1], QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
         QVERIFY2(run.err.contains("What the system shows besides the ports:\n"), run.err.constData());
@@ -829,6 +834,34 @@ class SetupCliTest : public QObject {
         QCOMPARE(adapter["serial"].toString(), QString("A1B2"));
         QCOMPARE(adapter["chip"].toString(), QString("WCH CH340"));
         QVERIFY(json.err.contains("Silicon Labs CP210x"));
+    }
+
+    // What a device reports is drawn as names are, on standard output and on standard error: an
+    // adapter that sends an escape sequence does not reach the terminal with it.
+    void portsDrawsWhatADeviceReports() {
+        QTemporaryDir system;
+        SysfsTree sys(system.filePath("sys"));
+        const QString evil =
+            sys.addUsbDevice(2, "1a86", "7523", "Maker\x1b[2J", "USB Serial", "S\x1b]0;x\x07");
+        sys.addSerialTty(sys.addInterface(evil, 0, "ch341"), "ttyUSB0");
+        sys.addInterface(sys.addUsbDevice(3, "10c4", "ea60", "Claimed\x1b[31m"), 0, "usbfs");
+        QVERIFY(!write_file("ttyUSB0", "not a port").isEmpty());
+        const QString port = dir->filePath("tty.usb");
+        QVERIFY(symlink(dir->filePath("ttyUSB0").toLocal8Bit().constData(),
+                        port.toLocal8Bit().constData()) == 0);
+        const QStringList ports = {"--device-dir", dir->path(), "--sys-dir", system.filePath("sys"),
+                                   "ports"};
+        Run run = run_cli(ports);
+        QVERIFY2(run.out.contains("  adapter: WCH CH340 (Maker\\x1B[2J), USB 1a86:7523, serial "
+                                  "S\\x1B]0;x\\x07\n"),
+                 run.out.constData());
+        QVERIFY2(run.err.contains("(Claimed\\x1B[31m)"), run.err.constData());
+        QVERIFY(!run.out.contains('\x1b'));
+        QVERIFY(!run.err.contains('\x1b'));
+        Run json = run_cli(ports + QStringList{"--json"});
+        QJsonObject adapter = json_row_of(json.out, port.toStdString())["adapter"].toObject();
+        QVERIFY2(!adapter["text"].toString().contains(QChar(0x1b)), json.out.constData());
+        QVERIFY(!json.err.contains('\x1b'));
     }
 
     // A search that finds no sensor says what the last look saw of ports that refused, rather
@@ -847,6 +880,28 @@ class SetupCliTest : public QObject {
                  run.err.constData());
         sensor.send("\x06");
         QCOMPARE(finish(holder).status, 0);
+    }
+
+    // Names that lead to no device (most of Windows' COM1 to COM256 on a PC; here links to
+    // nothing) are no ports: a search that found no sensor asks for it to be plugged in, and
+    // counts none of them as refused.
+    void aSearchAmongAbsentPortsSaysToPlugTheSensorIn() {
+        PtySensor silent(*dir, "tty.silent");
+        for (const char *name : {"tty.gone1", "tty.gone2", "cu.gone3"})
+            QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(),
+                            dir->filePath(name).toLocal8Bit().constData()) == 0);
+        for (const char *command : {"list", "join"}) {
+            QStringList arguments{"--device-dir", dir->path(), "--find-timeout", "1", command};
+            if (QString(command) == "join")
+                arguments << "Home";
+            Run run = run_cli(arguments, "s3cret\n");
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains("Check that the sensor is plugged in"), run.err.constData());
+            QVERIFY2(!run.err.contains("The last look saw"), run.err.constData());
+        }
+        Run ports = run_cli({"--device-dir", dir->path(), "ports"});
+        QCOMPARE(ports.out, QByteArray::fromStdString(silent.link_path()) +
+                                ": silent: no answer within 100 ms\n");
     }
 
     // Only that port, whatever its name.

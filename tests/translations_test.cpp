@@ -88,8 +88,8 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kModemManagerRunning, "ModemManager probes new ports such as %1 for a few seconds: wait, "
                            "then check again. If it keeps doing it: sudo systemctl stop "
                            "ModemManager."},
-    {kJoinGroupAdvice, "%1 belongs to the group %2: join it (sudo adduser $USER %2), then log "
-                       "out and in again."},
+    {kJoinGroupAdvice, "%1 belongs to the group %2: join it (sudo usermod -aG %2 $USER), then "
+                       "log out and in again."},
     {kLogInAgainAdvice, "%1 belongs to the group %2, which this account joined after this login "
                         "began: log out and in again."},
     {kInstallRuleAdvice, "Only root may open %1: install the quenlor-configurator package, "
@@ -104,6 +104,10 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
                      "in again."},
     {kDriverFailed, "The driver of %1 failed to start (problem code %2): install the driver of "
                     "the adapter's maker again."},
+    {kNoSuchPortText, "No such port: %1"},
+    {kHeldHereText, "The sensor, connected to this window."},
+    {kSensorFoundText, "The sensor was found on %1: this window is connected to it. You can "
+                       "close this window."},
     {kNoListTitle, "No network list"},
     {kNoListText,
      "The sensor did not send its list of Wi-Fi networks.\nPress Scan to ask it again."},

@@ -6,6 +6,7 @@
 
 #include "device_link/adapter.h"
 #include "device_link/config_frame.h"
+#include "device_link/diagnosis.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "device_link/network_list.h"
@@ -215,6 +216,37 @@ void discovery_without_a_sensor_finds_nothing() {
     check(!s.is_open(), "no port is left open");
 }
 
+// COM1 to COM256 but COM3 (silent) and COM7 (the sensor) lead to no device: the diagnosis lists
+// those two, blames none of the others, and is ready well within the second the window may take.
+// Wine gives COM1 to COM4, where no device is mapped, the machine's own /dev/ttyS0 to ttyS3 where
+// they exist (a UART with no hardware behind it: not a serial port): those are ports that exist.
+void a_diagnosis_leaves_out_the_absent_ports() {
+    const auto start = Clock::now();
+    const Diagnosis diagnosis = diagnose();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("diagnosis of COM1 to COM256: %lld ms, %zu ports\n",
+                static_cast<long long>(took.count()), diagnosis.checks.size());
+    bool silent = false, answered = false;
+    for (const PortCheck &port : diagnosis.checks) {
+        std::printf("%s: outcome %d %s\n", port.port.c_str(), static_cast<int>(port.outcome),
+                    port.system_text.c_str());
+        silent = silent || (port.port == "COM3" && port.outcome == PortOutcome::silent);
+        answered = answered || (port.port == "COM7" && port.outcome == PortOutcome::answered);
+        const bool hosts_own = port.port.size() == 4 && port.port[3] >= '1' &&
+                               port.port[3] <= '4' && port.outcome == PortOutcome::not_serial;
+        check(port.port == "COM3" || port.port == "COM7" || hosts_own,
+              port.port + " is listed although no device was mapped there");
+    }
+    check(silent, "COM3 is listed as silent");
+    check(answered, "COM7 is listed as the sensor");
+    check(diagnosis.adapters.size() == diagnosis.checks.size(), "an adapter entry a port");
+    check(took < 1s, "the diagnosis took under a second");
+    const PortCheck absent = check_port("COM200");
+    check(absent.outcome == PortOutcome::no_such_port,
+          "COM200 is no such port: " + absent.system_text);
+    check(!s.is_open(), "no port is left open");
+}
+
 void network_list_exchange() {
     SerialPort port;
     open_case_port(port);
@@ -300,6 +332,7 @@ const std::map<std::string, void (*)()> cases{
     {"discovery_takes_the_first_port_that_answers", discovery_takes_the_first_port_that_answers},
     {"discovery_without_a_sensor_finds_nothing", discovery_without_a_sensor_finds_nothing},
     {"network_list_exchange", network_list_exchange},
+    {"a_diagnosis_leaves_out_the_absent_ports", a_diagnosis_leaves_out_the_absent_ports},
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},

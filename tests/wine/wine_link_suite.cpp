@@ -156,6 +156,17 @@ std::string go_then_answer(Ports &ports) {
     return "";
 }
 
+// COM3 stays silent; the sensor on COM7 answers the probe.
+std::string the_sensor_answers_on_com7(Ports &ports) {
+    PtySensor &sensor = *ports[7];
+    if (receive_through(sensor, kProbe).empty())
+        return "COM7 was not probed";
+    sensor.send(Bytes(1, kFound));
+    if (ports[3]->received(0ms).find(kProbe) == Bytes::npos)
+        return "COM3 was not probed";
+    return "";
+}
+
 std::string goes_on(Ports &ports) {
     return receive_through(*ports[link_case::kPort], link_case::kGo).empty()
                ? "the program did not reach the port"
@@ -310,6 +321,7 @@ const std::vector<Case> cases{
      a_bluetooth_port_is_never_opened,
      kBluetooth},
     {"discovery_without_a_sensor_finds_nothing", {5}, discovery_without_a_sensor_finds_nothing},
+    {"a_diagnosis_leaves_out_the_absent_ports", {3, 7}, the_sensor_answers_on_com7},
     {"network_list_exchange", {link_case::kPort}, network_list_exchange},
     {"configuration_frame_ack", {link_case::kPort}, configuration_frame_answered_with(kAck)},
     {"configuration_frame_nak", {link_case::kPort}, configuration_frame_answered_with(kNak)},

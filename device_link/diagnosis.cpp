@@ -1,0 +1,99 @@
+#include "device_link/diagnosis.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name that tells a port apart on this system.
+std::string port_key(const std::string &port) {
+#if defined(_WIN32)
+    std::string name = port;
+    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
+        name.erase(0, 4);
+    std::ranges::transform(name, name.begin(), [](unsigned char c) {
+        return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
+    });
+    return name;
+#elif defined(__APPLE__)
+    // The dial-in and the callout device of one port: /dev/tty.x and /dev/cu.x.
+    const std::string name = fs::path(port).filename().string();
+    for (const char *prefix : {"tty.", "cu."})
+        if (name.starts_with(prefix))
+            return name.substr(std::string(prefix).size());
+    return name;
+#else
+    // The kernel's name of the tty: the last target of the port's links (tty.x -> ttyUSB0).
+    constexpr int kMostLinks = 40; // more links than any device name is made of: a loop
+    fs::path current = port;
+    std::error_code error;
+    for (int links = 0; links < kMostLinks && fs::is_symlink(current, error); ++links) {
+        fs::path target = fs::read_symlink(current, error);
+        if (error)
+            break;
+        current =
+            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+    }
+    return current.filename().string();
+#endif
+}
+
+bool answered(const Diagnosis &diagnosis, const std::string &port) {
+    return std::ranges::any_of(diagnosis.checks, [&](const PortCheck &check) {
+        return check.port == port && check.outcome == PortOutcome::answered;
+    });
+}
+
+// The adapters and the findings of the checks made.
+void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
+    const std::vector<NamedAdapter> adapters = usb_serial_ports(view.sys_dir);
+    std::vector<std::string> candidates;
+    for (const PortCheck &check : diagnosis.checks) {
+        candidates.push_back(check.port);
+        diagnosis.adapters.push_back(adapter_among(check.port, adapters));
+    }
+    for (Finding &finding : system_findings(candidates, view, adapters))
+        if (finding.kind != FindingKind::port_in_use || !answered(diagnosis, finding.port))
+            diagnosis.findings.push_back(finding);
+}
+
+} // namespace
+
+bool same_port(const std::string &a, const std::string &b) {
+    return a == b || port_key(a) == port_key(b);
+}
+
+std::optional<AdapterIdentity> adapter_among(const std::string &port,
+                                             const std::vector<NamedAdapter> &adapters) {
+    const std::string key = port_key(port);
+    for (const NamedAdapter &named : adapters)
+        if (port_key(named.port) == key)
+            return named.adapter;
+    return std::nullopt;
+}
+
+Diagnosis diagnose(const std::string &device_dir, const SystemView &view,
+                   const std::string &own_port) {
+    Diagnosis diagnosis;
+    for (const std::string &port : candidate_ports(device_dir)) {
+        if (!own_port.empty() && same_port(port, own_port)) {
+            diagnosis.checks.push_back({port, PortOutcome::held_here, 0, {}});
+            continue;
+        }
+        if (PortCheck check = check_port(port); check.outcome != PortOutcome::no_such_port)
+            diagnosis.checks.push_back(check);
+    }
+    add_system_view(diagnosis, view);
+    return diagnosis;
+}
+
+Diagnosis diagnose_port(const std::string &port, const SystemView &view) {
+    Diagnosis diagnosis;
+    diagnosis.checks.push_back(check_port(port));
+    add_system_view(diagnosis, view);
+    return diagnosis;
+}

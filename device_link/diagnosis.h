@@ -1,0 +1,39 @@
+// Why the sensor is not found, once for both front ends: each port that exists probed once, in
+// a discovery pass's order, with the adapter behind it and what the system shows besides. The
+// window's "Sensor not found" dialog and `quenlor-setup ports` only present it.
+#pragma once
+
+#include "device_link/adapter.h"
+#include "device_link/port_check.h"
+#include "device_link/system_findings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Diagnosis {
+    std::vector<PortCheck> checks;                        // the ports that exist, in pass order
+    std::vector<std::optional<AdapterIdentity>> adapters; // one a check
+    std::vector<Finding> findings;
+};
+
+// Every candidate of a pass in `device_dir`. The names that lead to no device are left out, never
+// counted or explained; `own_port`, the port this program's link to the sensor holds, is reported
+// as held here and not opened. The system's adapters are listed once for the whole diagnosis. A
+// program that holds a port whose check the sensor answered is not named as its holder: it is the
+// sensor, or plays it. Throws std::filesystem::filesystem_error when the directory cannot be
+// listed.
+Diagnosis diagnose(const std::string &device_dir = kDeviceDir, const SystemView &view = {},
+                   const std::string &own_port = {});
+
+// The same for the one port a user named, which is kept even when it leads to no device.
+Diagnosis diagnose_port(const std::string &port, const SystemView &view = {});
+
+// The adapter behind `port` among `adapters` (usb_serial_ports()), matched as the system names
+// its ports: by the kernel's tty name on Linux (tty.x may link to ttyUSB0), by the COM name on
+// Windows (COM7, com7 or \\.\COM7), by the device on macOS (tty.x and cu.x are one port).
+std::optional<AdapterIdentity> adapter_among(const std::string &port,
+                                             const std::vector<NamedAdapter> &adapters);
+
+// Whether two names a pass may try are one port, as adapter_among() matches them.
+bool same_port(const std::string &a, const std::string &b);
