@@ -508,6 +508,84 @@ class SetupCliTest : public QObject {
         QVERIFY2(!shell.shown().contains("s3"), shell.shown().constData());
     }
 
+    // A signal that ends the program at the prompt, as the standard passphrase reader catches
+    // them: the terminal's echo is back on before the signal ends the program as it would have.
+    void aSignalAtThePromptLeavesEchoOn_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGALRM, a time limit") << int{SIGALRM};
+        QTest::newRow("SIGPIPE") << int{SIGPIPE};
+        QTest::newRow("SIGTERM") << int{SIGTERM};
+        QTest::newRow("SIGHUP") << int{SIGHUP};
+    }
+    void aSignalAtThePromptLeavesEchoOn() {
+        QFETCH(int, signalNumber);
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QProcess cli;
+        QByteArray err = start_at_password_prompt(cli, terminal);
+        QVERIFY2(err.contains(kPrompt), err.constData());
+        QVERIFY(!terminal.echo_on());
+        ::kill(static_cast<pid_t>(cli.processId()), signalNumber);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitCode(), signalNumber);
+        QVERIFY(terminal.echo_on());
+        QVERIFY(!sensor.await_probe(200ms));
+    }
+
+    // Standard error a pipe that nobody reads any more: writing the prompt brings SIGPIPE, which
+    // must not end the program while echo is off.
+    void aPromptToAClosedPipeLeavesEchoOn() {
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        int pipe_ends[2];
+        QCOMPARE(::pipe2(pipe_ends, O_CLOEXEC), 0);
+        ::close(pipe_ends[0]);
+        const int write_end = pipe_ends[1];
+        QProcess cli;
+        cli.setStandardInputFile(QString::fromLocal8Bit(terminal.name));
+        cli.setChildProcessModifier([write_end] { ::dup2(write_end, STDERR_FILENO); });
+        cli.start(QUENLOR_SETUP, {"--device-dir", dir->path(), "join", "Home"});
+        QVERIFY(cli.waitForFinished(10000));
+        ::close(write_end);
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitCode(), int{SIGPIPE});
+        QVERIFY(terminal.echo_on());
+    }
+
+    // Ctrl+Z and Ctrl+C typed at once: both signals act, the stop (when it came first) and the
+    // interrupt, which a prompt that kept only the last one would lose, waiting on for a password
+    // after fg.
+    void twoSignalsAtThePromptBothAct() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        InteractiveShell shell("shell> ");
+        QVERIFY(shell.started());
+        QVERIFY(shell.await_prompt());
+        auto status = [&shell]() -> QByteArray {
+            shell.type("echo status=$?\n");
+            if (!shell.await("echo status=$?") || !shell.await("status=") || !shell.await_prompt())
+                return {};
+            const QByteArray &shown = shell.shown();
+            const qsizetype at = shown.lastIndexOf("status=") + 7;
+            return shown.mid(at, shown.indexOf('\r', at) - at);
+        };
+        shell.type(QByteArray(QUENLOR_SETUP) + " --device-dir '" + dir->path().toLocal8Bit() +
+                   "' join Home\n");
+        QVERIFY2(shell.await(kPrompt), shell.shown().constData());
+        shell.type("s3\x1A\x03");
+        QVERIFY2(shell.await_prompt(), shell.shown().constData());
+        QByteArray said = status();
+        if (said == "148") {
+            // Stopped first: brought back, it is the interrupt that ends it, with nothing typed.
+            shell.type("fg\n");
+            QVERIFY2(shell.await_prompt(), shell.shown().constData());
+            said = status();
+        }
+        QVERIFY2(said == "130", shell.shown().constData());
+        QVERIFY(!sensor.await_probe(200ms));
+    }
+
     void passwordInputThatCannotServe_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("passwordFile");
