@@ -554,9 +554,11 @@ class SetupCliTest : public QObject {
         QVERIFY(terminal.echo_on());
     }
 
-    // Ctrl+Z and Ctrl+C typed at once: both signals act, the stop (when it came first) and the
-    // interrupt, which a prompt that kept only the last one would lose, waiting on for a password
-    // after fg.
+    // Ctrl+C and Ctrl+Z typed at once: every signal that came acts, in the order it came. The
+    // interrupt ends the program; a prompt that let only the last signal act would stop instead
+    // and, brought back with fg, wait for a password again with the interrupt lost. (Should the
+    // stop come only once the prompt has put the terminal back, it stops the program, and fg lets
+    // the interrupt end it.)
     void twoSignalsAtThePromptBothAct() {
         PtySensor sensor(*dir, "tty.quenlor");
         InteractiveShell shell("shell> ");
@@ -573,11 +575,11 @@ class SetupCliTest : public QObject {
         shell.type(QByteArray(QUENLOR_SETUP) + " --device-dir '" + dir->path().toLocal8Bit() +
                    "' join Home\n");
         QVERIFY2(shell.await(kPrompt), shell.shown().constData());
-        shell.type("s3\x1A\x03");
+        shell.type("s3\x03\x1A");
         QVERIFY2(shell.await_prompt(), shell.shown().constData());
         QByteArray said = status();
         if (said == "148") {
-            // Stopped first: brought back, it is the interrupt that ends it, with nothing typed.
+            // Brought back, it is the interrupt that ends it, with nothing typed.
             shell.type("fg\n");
             QVERIFY2(shell.await_prompt(), shell.shown().constData());
             said = status();
