@@ -147,10 +147,6 @@ std::optional<std::string> serial_of(const std::string &port) {
     return adapter->serial;
 }
 
-std::string ports_text(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " port" : " ports");
-}
-
 class Fleet {
   public:
     Fleet(const Request &request, const Bytes &frame) : request_(request), frame_(frame) {
@@ -187,9 +183,9 @@ class Fleet {
             if (request_.watch)
                 std::cerr << "No new sensor for " << seconds_text(request_.find_timeout) << "."
                           << std::endl;
-            std::cerr << "At the last look " << ports_text(not_answered_)
-                      << " besides the sensors' did not answer as a sensor (quenlor-setup ports "
-                         "says what each did)."
+            std::cerr << "At the last look, " << not_answered_
+                      << (not_answered_ == 1 ? " other port" : " other ports")
+                      << " did not answer as a sensor (quenlor-setup ports says what each did)."
                       << std::endl;
         }
         await_the_rest();

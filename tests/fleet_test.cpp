@@ -374,7 +374,7 @@ class FleetTest : public QObject {
         QCOMPARE(first.frames(), std::vector<Bytes>{kFrame});
         QCOMPARE(later.frames(), std::vector<Bytes>{kFrame});
         QVERIFY2(run.out.endsWith("\n2 of 2 sensors joined\n"), run.out.constData());
-        QVERIFY2(run.err.contains("At the last look 1 port besides the sensors' did not answer"),
+        QVERIFY2(run.err.contains("At the last look, 1 other port did not answer as a sensor"),
                  run.err.constData());
     }
 
@@ -392,7 +392,7 @@ class FleetTest : public QObject {
         QCOMPARE(lines_of(run.out, sensor.port()).size() + lines_of(run.out, twin).size(),
                  qsizetype{1});
         QVERIFY2(run.out.endsWith("\n1 of 1 sensor joined\n"), run.out.constData());
-        QVERIFY2(run.err.contains("At the last look 0 ports besides the sensors' did not answer"),
+        QVERIFY2(run.err.contains("At the last look, 0 other ports did not answer as a sensor"),
                  run.err.constData());
         ::unlink(twin.c_str());
     }
