@@ -21,7 +21,8 @@ std::string device_name_of(const std::string &port);
 int probe_serial_port(const std::string &port);
 
 // One discovery pass: 1 when a candidate answered the probe (`s` is then open on it), 0 when
-// none did. Of two names of one device (device_name_of()), only the first listed is tried. A candidate that fails in any way counts as one without the sensor. Throws
+// none did. Of two names of one device (device_name_of()), only the first listed is tried. A
+// candidate that fails in any way counts as one without the sensor. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
 int scan_serial_ports(const std::string &device_dir = kDeviceDir);
 

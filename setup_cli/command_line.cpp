@@ -112,9 +112,9 @@ struct Options {
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
-        return {help,   version,       port,    find_timeout,  device_dir, sys_dir,
-                json,   json_lines,    hex,     period,        password_file, timeout,
-                all_sensors, watch,    password};
+        return {help,          version, port,        find_timeout, device_dir,
+                sys_dir,       json,    json_lines,  hex,          period,
+                password_file, timeout, all_sensors, watch,        password};
     }
 };
 

@@ -79,11 +79,11 @@ const char *json_name_of(Result result) {
 }
 
 QJsonObject json_row_of(const Outcome &outcome) {
-    return QJsonObject{
-        {"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
-        {"serial", outcome.serial ? QJsonValue(QString::fromStdString(*outcome.serial))
-                                  : QJsonValue()},
-        {"result", QLatin1String(json_name_of(outcome.result))}};
+    return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
+                       {"serial", outcome.serial
+                                      ? QJsonValue(QString::fromStdString(*outcome.serial))
+                                      : QJsonValue()},
+                       {"result", QLatin1String(json_name_of(outcome.result))}};
 }
 
 // How many times Ctrl+C was pressed. The handler only counts; the main thread reads the count
@@ -317,10 +317,9 @@ class Fleet {
         held_[outcome.port] = std::move(reply.link);
         outcomes_.push_back(outcome);
         if (request_.json_lines) {
-            std::cout << QJsonDocument(json_row_of(outcome))
-                             .toJson(QJsonDocument::Compact)
-                             .toStdString()
-                      << std::endl;
+            std::cout
+                << QJsonDocument(json_row_of(outcome)).toJson(QJsonDocument::Compact).toStdString()
+                << std::endl;
             return;
         }
         if (request_.json)

@@ -16,11 +16,11 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
-#include <optional>
-#include <unistd.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -226,8 +226,10 @@ class FleetTest : public QObject {
         PlayedSensor unplugged(*dir, "tty.unplugged", Reply::unplug);
         PtySensor not_a_sensor(*dir, "tty.not-a-sensor");
         QProcess cli;
-        start(cli, join_all(json ? QStringList{"--timeout", "2", format} : QStringList{"--timeout", "2"}),
-              "s3cret\n");
+        start(
+            cli,
+            join_all(json ? QStringList{"--timeout", "2", format} : QStringList{"--timeout", "2"}),
+            "s3cret\n");
         Run run = finish(cli);
         QCOMPARE(run.status, 1);
 
@@ -404,8 +406,8 @@ class FleetTest : public QObject {
         QProcess cli;
         start(cli, join_all({"--watch", "--find-timeout", "3"}), "s3cret\n");
         Run run;
-        QVERIFY(read_until(cli, run,
-                           [&](const Run &r) { return lines_of(r.out, first.port()).size() == 1; }));
+        QVERIFY(read_until(
+            cli, run, [&](const Run &r) { return lines_of(r.out, first.port()).size() == 1; }));
         // A pass after the first one's set-up found this one; more go by before the end.
         PlayedSensor second(*dir, "tty.second", Reply::ack);
         run = finish(cli, run);
@@ -423,12 +425,13 @@ class FleetTest : public QObject {
         QProcess cli;
         start(cli, join_all({"--watch", "--find-timeout", "30"}), "s3cret\n");
         Run run;
-        QVERIFY(read_until(cli, run, [&](const Run &r) { return lines_of(r.out, port).size() == 1; }));
+        QVERIFY(
+            read_until(cli, run, [&](const Run &r) { return lines_of(r.out, port).size() == 1; }));
         first.reset();
         PlayedSensor second(*dir, "tty.swapped", Reply::nak);
-        QVERIFY2(read_until(cli, run,
-                            [&](const Run &r) { return lines_of(r.out, port).size() == 2; }),
-                 run.err.constData());
+        QVERIFY2(
+            read_until(cli, run, [&](const Run &r) { return lines_of(r.out, port).size() == 2; }),
+            run.err.constData());
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         run = finish(cli, run);
         QCOMPARE(run.status, 1);
@@ -442,8 +445,7 @@ class FleetTest : public QObject {
         QTest::addColumn<QStringList>("options");
         QTest::newRow("join --all") << QStringList{"--timeout", "30"};
         QTest::newRow("join --all --watch") << QStringList{"--timeout", "30", "--watch"};
-        QTest::newRow("join --all --json-lines")
-            << QStringList{"--timeout", "30", "--json-lines"};
+        QTest::newRow("join --all --json-lines") << QStringList{"--timeout", "30", "--json-lines"};
     }
     void ctrlCWaitsForTheAnswerDue() {
         QFETCH(QStringList, options);
@@ -453,8 +455,9 @@ class FleetTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(sensor.frames().size(), std::size_t{1}, 20000);
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         Run run;
-        QVERIFY2(read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
-                 run.err.constData());
+        QVERIFY2(
+            read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
+            run.err.constData());
         sensor.send(Bytes(1, kAck));
         run = finish(cli, run);
         QCOMPARE(run.status, 0);
@@ -477,8 +480,9 @@ class FleetTest : public QObject {
         timer.start();
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         Run run;
-        QVERIFY2(read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
-                 run.err.constData());
+        QVERIFY2(
+            read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
+            run.err.constData());
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         run = finish(cli, run);
         QVERIFY(timer.elapsed() < 20000); // far less than the 60 s the answer could take
@@ -511,11 +515,13 @@ class FleetTest : public QObject {
         QProcess cli;
         start(cli, join_all({"--watch", "--jsonl"}), "s3cret\n");
         Run run;
-        QVERIFY(read_until(cli, run, [](const Run &r) { return json_lines_of(r.out).size() == 1; }));
+        QVERIFY(
+            read_until(cli, run, [](const Run &r) { return json_lines_of(r.out).size() == 1; }));
         QCOMPARE(row_of(json_lines_of(run.out), first.port())["result"].toString(),
                  QString("joined"));
         PlayedSensor second(*dir, "tty.second", Reply::nak);
-        QVERIFY(read_until(cli, run, [](const Run &r) { return json_lines_of(r.out).size() == 2; }));
+        QVERIFY(
+            read_until(cli, run, [](const Run &r) { return json_lines_of(r.out).size() == 2; }));
         QCOMPARE(cli.state(), QProcess::Running);
         cli.kill();
         run = finish(cli, run);

@@ -638,6 +638,14 @@ class SetupCliTest : public QObject {
         QTest::newRow("--json with join alone")
             << QStringList{"join", "Home", "--json"}
             << QByteArray("--json goes with join only with --all");
+        QTest::newRow("--json-lines with join alone")
+            << QStringList{"join", "Home", "--jsonl"}
+            << QByteArray("--json-lines goes with join --all");
+        QTest::newRow("--json-lines with --json")
+            << QStringList{"join", "Home", "--all", "--json", "--json-lines"}
+            << QByteArray("--json and --json-lines do not go together");
+        QTest::newRow("--json-lines with list") << QStringList{"list", "--json-lines"}
+                                                << QByteArray("--json-lines does not go with list");
         QTest::newRow("--watch without --all")
             << QStringList{"join", "Home", "--watch"} << QByteArray("--watch goes with --all");
         QTest::newRow("--all with list")
@@ -892,12 +900,13 @@ class SetupCliTest : public QObject {
         Run run = run_cli(ports);
         QCOMPARE(run.status, 2);
         const QList<QByteArray> lines = run.out.split('\n');
-        const qsizetype at = lines.indexOf(port.toLocal8Bit() +
-                                           ": could not be opened: open " + port.toLocal8Bit() +
-                                           ": No such file or directory");
+        const qsizetype at = lines.indexOf(port.toLocal8Bit() + ": could not be opened: open " +
+                                           port.toLocal8Bit() + ": No such file or directory");
         QVERIFY2(at >= 0 && at + 1 < lines.size(), run.out.constData());
-        QCOMPARE(lines[at + 1], QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
-        QVERIFY2(run.err.contains("What the system shows besides the ports:\n"), run.err.constData());
+        QCOMPARE(lines[at + 1],
+                 QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
+        QVERIFY2(run.err.contains("What the system shows besides the ports:\n"),
+                 run.err.constData());
         QVERIFY2(run.err.contains("- Silicon Labs CP210x, USB 10c4:ea60 is plugged in but has no "
                                   "serial port"),
                  run.err.constData());
