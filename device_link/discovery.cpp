@@ -29,8 +29,19 @@ int probe_serial_port(const std::string &port) {
     }
 }
 
+std::string device_name_of(const std::string &port) {
+    const std::size_t slash = port.find_last_of('/');
+    const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+    if (port.compare(name_at, 3, "cu.") != 0)
+        return port;
+    return port.substr(0, name_at) + "tty." + port.substr(name_at + 3);
+}
+
 int scan_serial_ports(const std::string &device_dir) {
+    std::set<std::string> tried;
     for (const auto &port : candidate_ports(device_dir)) {
+        if (!tried.insert(device_name_of(port)).second)
+            continue;
         try {
             if (probe_serial_port(port))
                 return 1;
@@ -42,18 +53,29 @@ int scan_serial_ports(const std::string &device_dir) {
 }
 
 std::vector<FoundSensor> find_all_sensors(const std::string &device_dir,
-                                          const std::set<std::string> &skip) {
+                                          const std::set<std::string> &skip,
+                                          std::size_t *not_answered) {
+    // The skipped devices, and those tried in this pass, by either of their names.
+    std::set<std::string> tried;
+    for (const std::string &port : skip)
+        tried.insert(device_name_of(port));
     std::vector<FoundSensor> found;
+    std::size_t silent = 0;
     for (const auto &port : candidate_ports(device_dir)) {
-        if (skip.count(port))
+        if (!tried.insert(device_name_of(port)).second)
             continue;
         auto link = std::make_unique<SerialPort>();
         try {
-            if (probe(*link, port))
+            if (probe(*link, port)) {
                 found.push_back({port, std::move(link)});
+                continue;
+            }
         } catch (const SerialError &) {
             // A candidate that fails counts as one without a sensor; its link closes as it goes.
         }
+        ++silent;
     }
+    if (not_answered)
+        *not_answered = silent;
     return found;
 }

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+// The name that stands for the device behind `port`. macOS gives each serial device two entries,
+// tty.X and cu.X, which a pass must take for one: both stand for tty.X. Any other name stands for
+// itself.
+std::string device_name_of(const std::string &port);
+
 // The steps a discovery pass takes with each candidate, on one port of any name: 1 when it
 // answered the probe (`s` is then open on it), 0 when it did not. Throws SerialError when the port
 // fails (it is then closed), so that a caller naming one port can say why.
 int probe_serial_port(const std::string &port);
 
 // One discovery pass: 1 when a candidate answered the probe (`s` is then open on it), 0 when
-// none did. A candidate that fails in any way counts as one without the sensor. Throws
+// none did. Of two names of one device (device_name_of()), only the first listed is tried. A
+// candidate that fails in any way counts as one without the sensor. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
 int scan_serial_ports(const std::string &device_dir = kDeviceDir);
 
@@ -29,7 +35,10 @@ struct FoundSensor {
 
 // One discovery pass that keeps every candidate answering the probe, each on a link of its own,
 // for setting up several sensors at once; the device link `s` is left alone. The candidates in
-// `skip` are not opened. A candidate that fails in any way counts as one without a sensor. Throws
+// `skip` are not opened, nor their devices' other names; of two names of one device, only the
+// first listed is tried. A candidate that fails in any way counts as one without a sensor; how
+// many of the candidates tried did not answer goes to `not_answered` when given. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
 std::vector<FoundSensor> find_all_sensors(const std::string &device_dir = kDeviceDir,
-                                          const std::set<std::string> &skip = {});
+                                          const std::set<std::string> &skip = {},
+                                          std::size_t *not_answered = nullptr);

@@ -41,7 +41,7 @@ const char *const kEpilog =
     "  64  the command line or the password input was wrong\n"
     "\n"
     "With join --all: 0 every sensor found joined, 1 at least one did not, 2 no\n"
-    "sensor was found within --find-timeout.\n"
+    "sensor was found within --find-timeout or before Ctrl+C.\n"
     "\n"
     "Examples:\n"
     "  quenlor-setup list\n"
@@ -81,6 +81,10 @@ struct Options {
     QCommandLineOption json{"json", "list: print a JSON array of objects with \"text\" (the "
                                     "name as drawn) and \"hex\" (its exact bytes); ports: one "
                                     "object a port; join --all: one object a sensor."};
+    QCommandLineOption json_lines{
+        {"json-lines", "jsonl"},
+        "join --all: print one JSON object a sensor on a line of its own, written as its "
+        "answer comes, so that a run ended in any way leaves every result before it."};
     QCommandLineOption hex{"hex", "join: NETWORK is the name's exact bytes in hex digits 0-9, "
                                   "a-f, A-F, such as 436166e9; spaces between bytes are "
                                   "allowed."};
@@ -94,7 +98,10 @@ struct Options {
         "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
     QCommandLineOption all_sensors{"all",
                                    "join: set up every sensor that answers, at once, each on its "
-                                   "own port; a line a sensor, then how many joined."};
+                                   "own port, and look on until a look finds no new one 2 s or "
+                                   "more after the first answered; a line a sensor, then how "
+                                   "many joined. Ctrl+C stops looking and waits for the answers "
+                                   "due; twice, it ends at once."};
     QCommandLineOption watch{"watch", "join --all: keep looking, set up each sensor as it is "
                                       "plugged in, and end when none has come for "
                                       "--find-timeout (default 300) or on Ctrl+C."};
@@ -105,8 +112,9 @@ struct Options {
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
-        return {help,   version, port,          find_timeout, device_dir,  sys_dir, json,
-                hex,    period,  password_file, timeout,      all_sensors, watch,   password};
+        return {help,          version, port,        find_timeout, device_dir,
+                sys_dir,       json,    json_lines,  hex,          period,
+                password_file, timeout, all_sensors, watch,        password};
     }
 };
 
@@ -182,6 +190,12 @@ void read_join(const QCommandLineParser &parser, const Options &o, const QString
         usage_error("--all and --port do not go together: --all looks at every port.");
     if (request.json && !request.all)
         usage_error("--json goes with join only with --all.");
+    request.json_lines = parser.isSet(o.json_lines);
+    if (request.json_lines && !request.all)
+        usage_error("--json-lines goes with join --all.");
+    if (request.json_lines && request.json)
+        usage_error("--json and --json-lines do not go together: --json prints one array at the "
+                    "end, --json-lines a line as each answer comes.");
     if (request.watch && !parser.isSet(o.find_timeout))
         request.find_timeout = kWatchFindTimeout;
 }
@@ -211,7 +225,8 @@ const CommandRow kCommands[] = {
      "the text around (and a space at either end) as \\u{HHHH}, and a backslash as \\\\."},
     {"join",
      "NETWORK",
-     {"hex", "period", "password-file", "timeout", "find-timeout", "all", "watch", "json"},
+     {"hex", "period", "password-file", "timeout", "find-timeout", "all", "watch", "json",
+      "json-lines"},
      join_network,
      "Send the network, its password and the update period to the sensor, then wait until it "
      "has joined the network. NETWORK is the name as text, sent as UTF-8; for a name drawn with "

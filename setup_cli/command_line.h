@@ -26,8 +26,9 @@ struct Request {
     QString sys_dir = QStringLiteral("/sys"); // ports: where Linux's sysfs names the adapters
     std::chrono::milliseconds find_timeout{10000};
     bool json = false;
-    Bytes network; // exactly the bytes the frame carries
-    Bytes period;  // UTF-8
+    bool json_lines = false; // join --all: one JSON object a line, as each answer comes
+    Bytes network;           // exactly the bytes the frame carries
+    Bytes period;            // UTF-8
     std::optional<QString> password_file;
     std::chrono::milliseconds answer_timeout{60000};
     bool all = false;   // join: every sensor that answers, each on its own link

@@ -3,6 +3,7 @@
 #include "device_link/adapter.h"
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
+#include "device_link/hang_up.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 
@@ -28,6 +29,11 @@ using Clock = std::chrono::steady_clock;
 
 // As a single join waits between two passes that found nothing.
 constexpr std::chrono::milliseconds kPassInterval{500};
+// Without --watch, how long the look goes on after the first sensor answered: the sensors of a
+// hub enumerate one after another, the last ones a second or more after the first.
+constexpr std::chrono::milliseconds kLateSensors{2000};
+// How often a wait looks whether Ctrl+C was pressed.
+constexpr std::chrono::milliseconds kInterruptCheck{50};
 
 enum class Result { joined, refused, no_answer, link_failed };
 
@@ -35,6 +41,13 @@ struct Outcome {
     std::string port;
     std::optional<std::string> serial; // the USB adapter's, where the system gives one
     Result result;
+};
+
+// What a sensor's thread hands back: its outcome, and the link, kept open so that a sensor set up
+// is never opened again while it stays plugged in.
+struct Reply {
+    Outcome outcome;
+    std::unique_ptr<SerialPort> link;
 };
 
 const char *text_of(Result result) {
@@ -65,34 +78,47 @@ const char *json_name_of(Result result) {
     return "";
 }
 
-volatile std::sig_atomic_t interrupted = 0;
+QJsonObject json_row_of(const Outcome &outcome) {
+    return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
+                       {"serial", outcome.serial
+                                      ? QJsonValue(QString::fromStdString(*outcome.serial))
+                                      : QJsonValue()},
+                       {"result", QLatin1String(json_name_of(outcome.result))}};
+}
 
-extern "C" void note_interrupt(int) { interrupted = 1; }
+// How many times Ctrl+C was pressed. The handler only counts; the main thread reads the count
+// between short waits, and a lock-free atomic may be touched from a handler on any thread.
+std::atomic<int> interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void note_interrupt(int) { interrupts.fetch_add(1, std::memory_order_relaxed); }
+
+int interrupt_count() { return interrupts.load(std::memory_order_relaxed); }
 
 // The sensors' answers, handed from their threads to the one that prints them.
-class Answers {
+class Replies {
   public:
-    void put(Outcome outcome) {
+    void put(Reply reply) {
         {
             std::lock_guard lock(mutex_);
-            ready_.push_back(std::move(outcome));
+            ready_.push_back(std::move(reply));
         }
         changed_.notify_one();
     }
     // The next answer, waiting for it until `until`.
-    std::optional<Outcome> take(Clock::time_point until) {
+    std::optional<Reply> take(Clock::time_point until) {
         std::unique_lock lock(mutex_);
         if (!changed_.wait_until(lock, until, [this] { return !ready_.empty(); }))
             return std::nullopt;
-        Outcome outcome = std::move(ready_.front());
+        Reply reply = std::move(ready_.front());
         ready_.pop_front();
-        return outcome;
+        return reply;
     }
 
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Outcome> ready_;
+    std::deque<Reply> ready_;
 };
 
 // Each read waits at most the link's read time-out, so that the thread sees `stop` soon after it
@@ -123,107 +149,118 @@ std::optional<std::string> serial_of(const std::string &port) {
 
 class Fleet {
   public:
-    Fleet(const Request &request, const Bytes &frame) : request_(request), frame_(frame) {}
+    Fleet(const Request &request, const Bytes &frame) : request_(request), frame_(frame) {
+        interrupts = 0;
+        // Left ignored where it was, as in a job started in the background by a shell without
+        // job control.
+        previous_handler_ = std::signal(SIGINT, note_interrupt);
+        if (previous_handler_ == SIG_IGN)
+            std::signal(SIGINT, SIG_IGN);
+    }
     ~Fleet() {
         stop_ = true;
         for (std::thread &thread : threads_)
             thread.join();
+        std::signal(SIGINT, previous_handler_);
     }
+    Fleet(const Fleet &) = delete;
+    Fleet &operator=(const Fleet &) = delete;
 
     int run() {
-        if (request_.watch)
-            std::signal(SIGINT, note_interrupt);
         std::cerr << (request_.watch ? "Looking for sensors as they are plugged in (Ctrl+C ends)"
-                                     : "Looking for the sensors")
+                                     : "Looking for the sensors (Ctrl+C stops)")
                   << "..." << std::endl;
-        auto last_new = Clock::now();
-        for (;;) {
-            if (look_once())
-                last_new = Clock::now();
-            if (!request_.watch && started_ > 0)
-                break;
-            const auto next_pass = Clock::now() + kPassInterval;
-            while (auto outcome = answers_.take(next_pass))
-                print(*outcome);
-            if (interrupted || Clock::now() >= last_new + request_.find_timeout)
-                break;
-        }
-        if (started_ == 0)
+        look();
+        if (started_ == 0) {
+            if (interrupt_count() > 0)
+                throw RunError(kNoSensor, "Interrupted (Ctrl+C) before any sensor was found.");
             throw RunError(kNoSensor,
                            "No sensor found within " + seconds_text(request_.find_timeout) +
                                ". Check that the sensors are plugged in, then run the command "
                                "again; quenlor-setup ports says what each port did.");
-        if (request_.watch && !interrupted)
-            std::cerr << "No new sensor for " << seconds_text(request_.find_timeout) << "."
+        }
+        if (interrupt_count() == 0) {
+            if (request_.watch)
+                std::cerr << "No new sensor for " << seconds_text(request_.find_timeout) << "."
+                          << std::endl;
+            std::cerr << "At the last look, " << not_answered_
+                      << (not_answered_ == 1 ? " other port" : " other ports")
+                      << " did not answer as a sensor (quenlor-setup ports says what each did)."
                       << std::endl;
-        std::cerr << "Waiting for the sensors' answers (each at most "
-                  << seconds_text(request_.answer_timeout) << ")..." << std::endl;
-        while (outcomes_.size() < started_ && !interrupted)
-            if (auto outcome = answers_.take(Clock::now() + kPassInterval))
-                print(*outcome);
-        if (outcomes_.size() < started_)
-            std::cerr << "Stopped with " << started_ - outcomes_.size()
-                      << " sensor(s) still joining: they count as not joined." << std::endl;
+        }
+        await_the_rest();
         return finish();
     }
 
   private:
+    // Passes until the look is over: with --watch, when no new sensor has come for the find
+    // time-out; without, once a pass finds no new sensor and kLateSensors have passed since the
+    // first answered, or after the find time-out without any; and on Ctrl+C.
+    void look() {
+        auto last_new = Clock::now();
+        std::optional<Clock::time_point> first_found;
+        while (interrupt_count() == 0) {
+            const bool found_new = look_once();
+            const auto now = Clock::now();
+            if (found_new) {
+                last_new = now;
+                if (!first_found)
+                    first_found = now;
+            } else if (!request_.watch && first_found && now >= *first_found + kLateSensors) {
+                return;
+            }
+            if ((request_.watch || started_ == 0) && now >= last_new + request_.find_timeout)
+                return;
+            print_until(now + kPassInterval);
+        }
+    }
+
     // One pass: starts setting up each new sensor; true when there was one.
     bool look_once() {
         std::vector<FoundSensor> found;
         try {
-            forget_gone_ports();
-            std::set<std::string> skip;
-            for (const auto &[port, serial] : known_)
+            forget_departed();
+            std::set<std::string> skip = busy_;
+            for (const auto &[port, link] : held_)
                 skip.insert(port);
-            found = find_all_sensors(QFile::encodeName(request_.device_dir).toStdString(), skip);
+            found = find_all_sensors(QFile::encodeName(request_.device_dir).toStdString(), skip,
+                                     &not_answered_);
         } catch (const std::filesystem::filesystem_error &e) {
             throw device_dir_error(request_, e);
         }
-        for (FoundSensor &sensor : found)
+        bool started = false;
+        for (FoundSensor &sensor : found) {
+            // After Ctrl+C no frame goes out: the links found close unused.
+            if (interrupt_count() > 0)
+                break;
             start(std::move(sensor));
-        return !found.empty();
+            started = true;
+        }
+        return started;
     }
 
-    // A sensor set up before stays known while its port is there with the same adapter; once the
-    // port goes, a sensor plugged in there is a new one.
-    void forget_gone_ports() {
-        if (known_.empty())
-            return;
-        const std::vector<std::string> candidates =
-            candidate_ports(QFile::encodeName(request_.device_dir).toStdString());
-        for (auto it = known_.begin(); it != known_.end();) {
-            if (busy_.count(it->first) || still_there(candidates, it->first, it->second)) {
+    // A sensor set up stays known, its link open and untouched, until the system says its device
+    // has gone: then a sensor plugged in there, with or without a serial number, is a new one.
+    void forget_departed() {
+        for (auto it = held_.begin(); it != held_.end();) {
+            if (!device_hung_up(*it->second)) {
                 ++it;
                 continue;
             }
+            try {
+                it->second->close();
+            } catch (const SerialError &) {
+                // Closing is tried once; the device is gone either way.
+            }
             std::cerr << it->first << " went away: a sensor plugged in there will be set up."
                       << std::endl;
-            it = known_.erase(it);
-        }
-    }
-
-    static bool still_there(const std::vector<std::string> &candidates, const std::string &port,
-                            const std::optional<std::string> &serial) {
-        if (std::find(candidates.begin(), candidates.end(), port) == candidates.end() ||
-            serial_of(port) != serial)
-            return false;
-        // Opened without a probe, so that a sensor already set up is left as it is.
-        SerialPort link;
-        try {
-            link.open(port);
-            link.close();
-            return true;
-        } catch (const SerialError &e) {
-            return e.access_denied();
+            it = held_.erase(it);
         }
     }
 
     void start(FoundSensor sensor) {
         Outcome outcome{sensor.port, serial_of(sensor.port), Result::no_answer};
         std::cerr << "Sending the settings to the sensor on " << sensor.port << "..." << std::endl;
-        if (request_.watch)
-            known_[sensor.port] = outcome.serial;
         busy_.insert(sensor.port);
         ++started_;
         threads_.emplace_back([this, link = std::move(sensor.link), outcome]() mutable {
@@ -233,19 +270,58 @@ class Fleet {
             } catch (const SerialError &) {
                 outcome.result = Result::link_failed;
             }
-            try {
-                link->close();
-            } catch (const SerialError &) {
-                // Closing is tried once; the answer stands either way.
-            }
             if (!stop_)
-                answers_.put(std::move(outcome));
+                replies_.put({std::move(outcome), std::move(link)});
         });
     }
 
-    void print(const Outcome &outcome) {
+    // Prints the answers that come until `until`, or until Ctrl+C.
+    void print_until(Clock::time_point until) {
+        const int presses = interrupt_count();
+        while (Clock::now() < until && interrupt_count() == presses)
+            if (auto reply = replies_.take(std::min(until, Clock::now() + kInterruptCheck)))
+                print(std::move(*reply));
+    }
+
+    // Waits for the answers still awaited, each bounded by the answer time-out; a second Ctrl+C
+    // ends the wait at once.
+    void await_the_rest() {
+        if (busy_.empty())
+            return;
+        std::cerr << (interrupt_count() > 0 ? "Stopped looking. Waiting for the answers already "
+                                              "awaited (each at most "
+                                            : "Waiting for the sensors' answers (each at most ")
+                  << seconds_text(request_.answer_timeout) << "; Ctrl+C "
+                  << (interrupt_count() > 0 ? "again " : "twice ") << "ends at once)..."
+                  << std::endl;
+        while (!busy_.empty() && interrupt_count() < 2)
+            if (auto reply = replies_.take(Clock::now() + kInterruptCheck))
+                print(std::move(*reply));
+        // The answers that came with the second Ctrl+C are printed all the same.
+        while (!busy_.empty())
+            if (auto reply = replies_.take(Clock::now()))
+                print(std::move(*reply));
+            else
+                break;
+        if (busy_.empty())
+            return;
+        std::cerr << "Ended by Ctrl+C without awaiting the answers of";
+        for (const std::string &port : busy_)
+            std::cerr << " " << port;
+        std::cerr << ": they count as not joined." << std::endl;
+    }
+
+    void print(Reply reply) {
+        const Outcome &outcome = reply.outcome;
         busy_.erase(outcome.port);
+        held_[outcome.port] = std::move(reply.link);
         outcomes_.push_back(outcome);
+        if (request_.json_lines) {
+            std::cout
+                << QJsonDocument(json_row_of(outcome)).toJson(QJsonDocument::Compact).toStdString()
+                << std::endl;
+            return;
+        }
         if (request_.json)
             return;
         std::cout << outcome.port;
@@ -263,30 +339,30 @@ class Fleet {
         if (request_.json) {
             QJsonArray rows;
             for (const Outcome &outcome : outcomes_)
-                rows.append(QJsonObject{
-                    {"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
-                    {"serial", outcome.serial ? QJsonValue(QString::fromStdString(*outcome.serial))
-                                              : QJsonValue()},
-                    {"result", QLatin1String(json_name_of(outcome.result))}});
+                rows.append(json_row_of(outcome));
             std::cout << QJsonDocument(rows).toJson().toStdString() << std::flush;
-            std::cerr << summary << std::endl;
-        } else {
-            std::cout << summary << std::endl;
         }
+        if (request_.json || request_.json_lines)
+            std::cerr << summary << std::endl;
+        else
+            std::cout << summary << std::endl;
         return static_cast<std::size_t>(joined) == started_ ? kDone : kRefused;
     }
 
     const Request &request_;
     const Bytes &frame_;
-    Answers answers_;
+    void (*previous_handler_)(int) = SIG_DFL;
+    Replies replies_;
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
     std::size_t started_ = 0;
     std::vector<Outcome> outcomes_;
-    // --watch: the sensors set up, by port, with their adapter's serial number.
-    std::map<std::string, std::optional<std::string>> known_;
+    // The sensors whose answer has come, by port, with their links, held open until the end.
+    std::map<std::string, std::unique_ptr<SerialPort>> held_;
     // The ports whose answer has not come yet.
     std::set<std::string> busy_;
+    // Candidates of the last pass that did not answer as a sensor.
+    std::size_t not_answered_ = 0;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "setup_cli/command_line.h"
 
 // Sends `frame` to each sensor found and prints a line for each as its answer comes, then how
-// many joined. Returns kDone when every sensor found joined, kRefused otherwise; throws
-// RunError(kNoSensor) when none was found.
+// many joined. Ctrl+C stops the looking; the answers due are still awaited unless it is pressed
+// again. Returns kDone when every sensor found joined, kRefused otherwise; throws
+// RunError(kNoSensor) when none was found, or none before Ctrl+C.
 int join_all(const Request &request, const Bytes &frame);

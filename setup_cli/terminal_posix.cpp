@@ -1,8 +1,9 @@
 // The terminal over POSIX termios, for macOS and Linux. The prompt reads a passphrase the way
-// BSD's readpassphrase(3) does: its signal handlers only record the signal; the reading loop puts
-// the terminal back and lets the signal act, and after a stop it starts the prompt over.
+// BSD's readpassphrase(3) does: its signal handlers only record the signals; the reading loop puts
+// the terminal back and lets each signal act in turn, and after a stop it starts the prompt over.
 #include "setup_cli/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -11,19 +12,31 @@
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Signals that end the program at the prompt, and those that stop it (Ctrl+Z, and reading or
-// setting the terminal from the background).
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end the program at the prompt (SIGPIPE: standard error is a pipe nobody reads any
+// more; SIGALRM: a time limit set by whoever started the program), and those that stop it
+// (Ctrl+Z, and reading or setting the terminal from the background).
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                            SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-volatile std::sig_atomic_t caught_signal = 0;
+// The signals that came during the prompt, each once, in the order they came. The handler runs
+// with every signal of the prompt blocked, so two handlers never write here at once.
+volatile std::sig_atomic_t caught_signals[std::size(kSignals)];
+volatile std::sig_atomic_t caught_count = 0;
 
 void record_signal(int signal_number) {
     int saved_errno = errno;
-    caught_signal = signal_number;
+    bool known = false;
+    for (std::sig_atomic_t i = 0; i < caught_count; ++i)
+        known = known || caught_signals[i] == signal_number;
+    if (!known && caught_count < static_cast<std::sig_atomic_t>(std::size(kSignals))) {
+        caught_signals[caught_count] = signal_number;
+        caught_count = caught_count + 1;
+    }
     errno = saved_errno;
 }
 
@@ -42,6 +55,8 @@ class PromptSignals {
         struct sigaction recording {};
         recording.sa_handler = record_signal;
         sigemptyset(&recording.sa_mask);
+        for (int s : kSignals)
+            sigaddset(&recording.sa_mask, s);
         // No SA_RESTART: a signal must end the wait for the terminal.
         recording.sa_flags = 0;
         for (std::size_t i = 0; i < std::size(kSignals); ++i) {
@@ -69,7 +84,6 @@ class PromptSignals {
     }
 
   private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
     struct sigaction previous_[std::size(kSignals)] {};
 };
 
@@ -78,7 +92,7 @@ bool set_terminal(const termios &settings) {
     for (;;) {
         if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &settings) == 0)
             return true;
-        if (errno != EINTR || caught_signal != 0)
+        if (errno != EINTR || caught_count != 0)
             return false;
     }
 }
@@ -89,7 +103,7 @@ enum class Outcome { line, end_of_input, signal, failed };
 Outcome read_line(std::string &line, const sigset_t &wait_mask) {
     line.clear();
     for (;;) {
-        if (caught_signal != 0)
+        if (caught_count != 0)
             return Outcome::signal;
         fd_set readable;
         FD_ZERO(&readable);
@@ -134,7 +148,7 @@ std::optional<std::string> read_line_without_echo(const std::string &prompt) {
         // The Return key still moves the cursor to the next line.
         quiet.c_lflag |= ICANON | ECHONL;
 
-        caught_signal = 0;
+        caught_count = 0;
         std::string line;
         Outcome outcome = Outcome::signal;
         bool quiet_now = false;
@@ -153,15 +167,22 @@ std::optional<std::string> read_line_without_echo(const std::string &prompt) {
                 sigprocmask(SIG_SETMASK, &wait_mask, nullptr);
             }
         }
-        const int signal_number = caught_signal;
-        if (signal_number != 0) {
-            // The terminal is back and the signal's own action too: it ends or stops the program
-            // as it would have without the prompt. After a key (Ctrl+Z, Ctrl+C) the shell's next
-            // words start on a line of their own.
-            if (signal_number == SIGTSTP || signal_number == SIGINT)
+        std::vector<int> signals;
+        for (std::sig_atomic_t i = 0; i < caught_count; ++i)
+            signals.push_back(static_cast<int>(caught_signals[i]));
+        if (!signals.empty()) {
+            // The terminal is back and the signals' own actions too: each ends or stops the
+            // program as it would have without the prompt, in the order they came. After a key
+            // (Ctrl+Z, Ctrl+C) the shell's next words start on a line of their own.
+            if (std::find(signals.begin(), signals.end(), SIGTSTP) != signals.end() ||
+                std::find(signals.begin(), signals.end(), SIGINT) != signals.end())
                 std::cerr << std::endl;
-            raise(signal_number);
-            if (is_stopping(signal_number)) {
+            bool stopped = false;
+            for (int signal_number : signals) {
+                raise(signal_number);
+                stopped = stopped || is_stopping(signal_number);
+            }
+            if (stopped) {
                 // Continued (fg): what was typed before the stop was thrown away with the
                 // terminal's input, so the prompt starts over.
                 continue;

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -85,6 +86,32 @@ class DiscoveryTest : public QObject {
         QVERIFY(!s.is_open());
         found.clear();
         QVERIFY(!a.opened_by_program() && !c.opened_by_program());
+    }
+
+    // macOS's two names of one device, tty.X and cu.X, are tried once a pass: a silent device
+    // gets one probe, and a device already set up under one name is skipped under the other.
+    void bothNamesOfOneDeviceAreTriedOnce() {
+        PtySensor silent(*dir, "tty.twin"), set_up(*dir, "cu.held");
+        const std::string twin = dev() + "/cu.twin", held_twin = dev() + "/tty.held";
+        QCOMPARE(::symlink(silent.slave_path().c_str(), twin.c_str()), 0);
+        QCOMPARE(::symlink(set_up.slave_path().c_str(), held_twin.c_str()), 0);
+        QCOMPARE(device_name_of(twin), silent.link_path());
+        QCOMPARE(device_name_of(silent.link_path()), silent.link_path());
+        QCOMPARE(device_name_of("COM7"), std::string("COM7"));
+
+        QCOMPARE(scan_serial_ports(dev()), 0);
+        Bytes probes = silent.received(0ms);
+        QCOMPARE(std::count(probes.begin(), probes.end(), sensor_bytes::kProbe), 1);
+        QVERIFY(set_up.received(0ms).size() == 1);
+
+        std::size_t not_answered = 0;
+        QVERIFY(find_all_sensors(dev(), {set_up.link_path()}, &not_answered).empty());
+        probes = silent.received(0ms);
+        QCOMPARE(std::count(probes.begin(), probes.end(), sensor_bytes::kProbe), 1);
+        QVERIFY(set_up.received(0ms).empty());
+        QCOMPARE(not_answered, std::size_t{1});
+        ::unlink(twin.c_str());
+        ::unlink(held_twin.c_str());
     }
 
     void bytesAfterTheAnswerWaitForTheNextRead() {

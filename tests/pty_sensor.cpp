@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -155,6 +156,34 @@ void PtySensor::unplug() {
         return;
     ::close(master_);
     master_ = -1;
+}
+
+OpenCounter::OpenCounter(const std::string &slave_path) {
+    notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Closes are watched too: the system merges a notice into the one before when both are
+    // alike, so two opens without a close between would count once.
+    if (notices_ >= 0)
+        watch_ = inotify_add_watch(notices_, slave_path.c_str(), IN_OPEN | IN_CLOSE);
+}
+
+OpenCounter::~OpenCounter() {
+    if (notices_ >= 0)
+        ::close(notices_);
+}
+
+int OpenCounter::opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(notices_, buffer, sizeof buffer);
+        if (n <= 0)
+            return opens_;
+        for (ssize_t at = 0; at < n;) {
+            const auto *notice = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (notice->mask & IN_OPEN)
+                ++opens_;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+        }
+    }
 }
 
 void open_link(SerialPort &port, const std::string &path) {

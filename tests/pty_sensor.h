@@ -51,6 +51,25 @@ class PtySensor {
     std::string link_path_;
 };
 
+// Counts the opens of a pseudo-terminal's program side by any process, from the moment it is
+// made: the system's notice of each open and close of the device file (inotify), read as they
+// come.
+class OpenCounter {
+  public:
+    explicit OpenCounter(const std::string &slave_path);
+    ~OpenCounter();
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+
+    bool watching() const { return watch_ >= 0; }
+    int opens();
+
+  private:
+    int notices_ = -1;
+    int watch_ = -1;
+    int opens_ = 0;
+};
+
 // Opens `path` with the settings discovery gives every candidate port.
 void open_link(SerialPort &port, const std::string &path);
 

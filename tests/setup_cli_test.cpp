@@ -508,6 +508,86 @@ class SetupCliTest : public QObject {
         QVERIFY2(!shell.shown().contains("s3"), shell.shown().constData());
     }
 
+    // A signal that ends the program at the prompt, as the standard passphrase reader catches
+    // them: the terminal's echo is back on before the signal ends the program as it would have.
+    void aSignalAtThePromptLeavesEchoOn_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGALRM, a time limit") << int{SIGALRM};
+        QTest::newRow("SIGPIPE") << int{SIGPIPE};
+        QTest::newRow("SIGTERM") << int{SIGTERM};
+        QTest::newRow("SIGHUP") << int{SIGHUP};
+    }
+    void aSignalAtThePromptLeavesEchoOn() {
+        QFETCH(int, signalNumber);
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        PtySensor sensor(*dir, "tty.quenlor");
+        QProcess cli;
+        QByteArray err = start_at_password_prompt(cli, terminal);
+        QVERIFY2(err.contains(kPrompt), err.constData());
+        QVERIFY(!terminal.echo_on());
+        ::kill(static_cast<pid_t>(cli.processId()), signalNumber);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitCode(), signalNumber);
+        QVERIFY(terminal.echo_on());
+        QVERIFY(!sensor.await_probe(200ms));
+    }
+
+    // Standard error a pipe that nobody reads any more: writing the prompt brings SIGPIPE, which
+    // must not end the program while echo is off.
+    void aPromptToAClosedPipeLeavesEchoOn() {
+        Terminal terminal;
+        QVERIFY(terminal.master >= 0);
+        int pipe_ends[2];
+        QCOMPARE(::pipe2(pipe_ends, O_CLOEXEC), 0);
+        ::close(pipe_ends[0]);
+        const int write_end = pipe_ends[1];
+        QProcess cli;
+        cli.setStandardInputFile(QString::fromLocal8Bit(terminal.name));
+        cli.setChildProcessModifier([write_end] { ::dup2(write_end, STDERR_FILENO); });
+        cli.start(QUENLOR_SETUP, {"--device-dir", dir->path(), "join", "Home"});
+        QVERIFY(cli.waitForFinished(10000));
+        ::close(write_end);
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitCode(), int{SIGPIPE});
+        QVERIFY(terminal.echo_on());
+    }
+
+    // Ctrl+C and Ctrl+Z typed at once: every signal that came acts, in the order it came. The
+    // interrupt ends the program; a prompt that let only the last signal act would stop instead
+    // and, brought back with fg, wait for a password again with the interrupt lost. (Should the
+    // stop come only once the prompt has put the terminal back, it stops the program, and fg lets
+    // the interrupt end it.)
+    void twoSignalsAtThePromptBothAct() {
+        PtySensor sensor(*dir, "tty.quenlor");
+        InteractiveShell shell("shell> ");
+        QVERIFY(shell.started());
+        QVERIFY(shell.await_prompt());
+        auto status = [&shell]() -> QByteArray {
+            shell.type("echo status=$?\n");
+            if (!shell.await("echo status=$?") || !shell.await("status=") || !shell.await_prompt())
+                return {};
+            const QByteArray &shown = shell.shown();
+            const qsizetype at = shown.lastIndexOf("status=") + 7;
+            return shown.mid(at, shown.indexOf('\r', at) - at);
+        };
+        shell.type(QByteArray(QUENLOR_SETUP) + " --device-dir '" + dir->path().toLocal8Bit() +
+                   "' join Home\n");
+        QVERIFY2(shell.await(kPrompt), shell.shown().constData());
+        shell.type("s3\x03\x1A");
+        QVERIFY2(shell.await_prompt(), shell.shown().constData());
+        QByteArray said = status();
+        if (said == "148") {
+            // Brought back, it is the interrupt that ends it, with nothing typed.
+            shell.type("fg\n");
+            QVERIFY2(shell.await_prompt(), shell.shown().constData());
+            said = status();
+        }
+        QVERIFY2(said == "130", shell.shown().constData());
+        QVERIFY(!sensor.await_probe(200ms));
+    }
+
     void passwordInputThatCannotServe_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("passwordFile");
@@ -558,6 +638,14 @@ class SetupCliTest : public QObject {
         QTest::newRow("--json with join alone")
             << QStringList{"join", "Home", "--json"}
             << QByteArray("--json goes with join only with --all");
+        QTest::newRow("--json-lines with join alone")
+            << QStringList{"join", "Home", "--jsonl"}
+            << QByteArray("--json-lines goes with join --all");
+        QTest::newRow("--json-lines with --json")
+            << QStringList{"join", "Home", "--all", "--json", "--json-lines"}
+            << QByteArray("--json and --json-lines do not go together");
+        QTest::newRow("--json-lines with list") << QStringList{"list", "--json-lines"}
+                                                << QByteArray("--json-lines does not go with list");
         QTest::newRow("--watch without --all")
             << QStringList{"join", "Home", "--watch"} << QByteArray("--watch goes with --all");
         QTest::newRow("--all with list")
@@ -821,8 +909,10 @@ class SetupCliTest : public QObject {
         const qsizetype at = lines.indexOf(port.toLocal8Bit() + ": not a serial port (read settings of " +
                                            port.toLocal8Bit() + ": Inappropriate ioctl for device)");
         QVERIFY2(at >= 0 && at + 1 < lines.size(), run.out.constData());
-        QCOMPARE(lines[at + 1], QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
-        QVERIFY2(run.err.contains("What the system shows besides the ports:\n"), run.err.constData());
+        QCOMPARE(lines[at + 1],
+                 QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));
+        QVERIFY2(run.err.contains("What the system shows besides the ports:\n"),
+                 run.err.constData());
         QVERIFY2(run.err.contains("- Silicon Labs CP210x, USB 10c4:ea60 is plugged in but has no "
                                   "serial port"),
                  run.err.constData());
