@@ -38,7 +38,7 @@ int connect_unix(const fs::path &path, std::chrono::milliseconds bound) {
 }
 
 // What arrived on `fd` within `wait`; throws when the other end closed.
-std::string receive(int fd, std::chrono::milliseconds wait) {
+std::string receive(int fd, std::chrono::milliseconds wait, bool lines = false) {
     pollfd state{fd, POLLIN, 0};
     if (poll(&state, 1, static_cast<int>(wait.count())) <= 0)
         return {};
@@ -46,7 +46,11 @@ std::string receive(int fd, std::chrono::milliseconds wait) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n <= 0)
         throw std::runtime_error("QEMU closed its socket");
-    return std::string(chunk, static_cast<std::size_t>(n));
+    std::string text(chunk, static_cast<std::size_t>(n));
+    // A console that still turns line ends into CR LF.
+    if (lines)
+        std::erase(text, '\r');
+    return text;
 }
 
 void send_all(int fd, const std::string &text) {
@@ -104,8 +108,13 @@ GuestVm::GuestVm(const fs::path &guest_dir, const fs::path &programs, const fs::
         "-initrd", QString::fromStdString(initrd.string()),
         "-append", "console=ttyS0 quiet panic=-1",
         "-serial", QString::fromStdString("file:" + (work_ / "console.log").string()),
-        "-serial", QString::fromStdString("unix:" + (work_ / "control.sock").string() +
-                                          ",server=on,wait=off"),
+        // The commands' own line: a virtio console, which loses nothing, unlike the emulated
+        // UART's receive queue under a long line.
+        "-device", "virtio-serial-pci",
+        "-chardev", QString::fromStdString("socket,id=control,path=" +
+                                           (work_ / "control.sock").string() +
+                                           ",server=on,wait=off"),
+        "-device", "virtconsole,chardev=control",
         "-monitor", QString::fromStdString("unix:" + (work_ / "monitor.sock").string() +
                                            ",server=on,wait=off"),
         // Ports 2 to 4 take adapters; port 1 a hub with eight more.
@@ -117,6 +126,17 @@ GuestVm::GuestVm(const fs::path &guest_dir, const fs::path &programs, const fs::
     qemu_.start();
     if (!qemu_.waitForStarted(10000))
         throw std::runtime_error("qemu-system-x86_64 did not start");
+    try {
+        await_boot();
+    } catch (const std::exception &) {
+        qemu_.kill();
+        qemu_.waitForFinished(5000);
+        throw;
+    }
+    boot_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+}
+
+void GuestVm::await_boot() {
     control_ = connect_unix(work_ / "control.sock", 20s);
     monitor_ = connect_unix(work_ / "monitor.sock", 20s);
     read_monitor_until_prompt();
@@ -126,10 +146,9 @@ GuestVm::GuestVm(const fs::path &guest_dir, const fs::path &programs, const fs::
             throw std::runtime_error("the guest was not up within " +
                                      std::to_string(kBootBound.count()) + " s; its console:\n" +
                                      console_log());
-        control_text_ += receive(control_, 200ms);
+        control_text_ += receive(control_, 200ms, true);
     }
     control_text_.erase(0, control_text_.find("ready\n") + 6);
-    boot_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
 }
 
 GuestVm::~GuestVm() {
@@ -155,7 +174,7 @@ int GuestVm::start(const std::string &command) {
 }
 
 void GuestVm::read_control(std::chrono::milliseconds wait) {
-    control_text_ += receive(control_, wait);
+    control_text_ += receive(control_, wait, true);
     // Replies come whole, one at a time: "begin ID", its lines, "end ID STATUS".
     for (;;) {
         std::size_t end = control_text_.find("\nend ");

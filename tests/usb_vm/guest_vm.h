@@ -1,7 +1,7 @@
 // A Linux guest under QEMU with an emulated xHCI controller, into which the suite plugs emulated
 // FTDI USB serial adapters whose other end is a pseudo-terminal of this machine: the guest's own
 // kernel drivers (usbserial, ftdi_sio) and udev meet them as they would a real adapter. Commands
-// run in the guest through its second serial port (tests/usb_vm/init); adapters are plugged and
+// run in the guest through a virtio console (tests/usb_vm/init); adapters are plugged and
 // pulled through QEMU's monitor.
 #pragma once
 
@@ -53,6 +53,7 @@ class GuestVm {
     std::string console_log() const;
 
   private:
+    void await_boot();
     void read_control(std::chrono::milliseconds wait);
     std::string read_monitor_until_prompt();
 

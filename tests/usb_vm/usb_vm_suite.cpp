@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,179 @@ std::string one_adapter(GuestVm &guest) {
     return "";
 }
 
+// Seconds of processor time (user and system) that busybox's `time` reports on standard error.
+double processor_seconds(const std::string &err) {
+    double total = 0;
+    std::smatch m;
+    for (const char *kind : {"user", "sys"})
+        if (std::regex_search(err, m, std::regex(std::string(kind) + "\\s+(\\d+)m ([0-9.]+)s")))
+            total += std::stod(m[1]) * 60 + std::stod(m[2]);
+    return total;
+}
+
+// Waits until the simulator has logged `what`; false when it has not within kGiveUp.
+bool await_log(Simulator &sim, const QString &what) {
+    auto deadline = Clock::now() + kGiveUp;
+    while (!sim.process->output().contains(what)) {
+        if (Clock::now() > deadline)
+            return false;
+        sim.process->process().waitForReadyRead(50);
+    }
+    return true;
+}
+
+// What the program must do when the adapter is pulled out while it waits on the line: end at
+// once with the wording of a lost link, neither waiting for its time-out nor spinning meanwhile.
+std::string ended_as_unplugged(const GuestRun &run, Clock::time_point pulled) {
+    auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pulled);
+    if (run.status != 4 || !has(run.err, "Lost the link to the sensor"))
+        return describe(run);
+    // The guest runs several times slower than the machine; a time-out would be 60 s away.
+    if (after > 15s)
+        return "it ended " + std::to_string(after.count()) + " ms after the adapter was pulled";
+    if (processor_seconds(run.err) > 3.0)
+        return "it spun: " + std::to_string(processor_seconds(run.err)) + " s of processor time";
+    return "";
+}
+
+// The adapter pulled out during a list and while the answer to a frame is awaited; plugged back
+// with the same serial number, the sensor is found again through the same name.
+std::string unplugged_while_waiting(GuestVm &guest) {
+    auto sim = simulator(kNetworks + QStringList{"--scan-delay-ms", "30000"});
+    guest.plug("gone", sim->tty(), "2", "QL0815");
+    await_ports(guest, 1);
+    int list = guest.start("time quenlor-setup list");
+    if (!await_log(*sim, "scanning for"))
+        return "list never asked for the networks: " + describe(guest.wait(list, kGiveUp));
+    guest.unplug("gone");
+    auto pulled = Clock::now();
+    std::string wrong = ended_as_unplugged(guest.wait(list, kGiveUp), pulled);
+    if (!wrong.empty())
+        return "pulled during a list: " + wrong;
+    await_ports(guest, 0);
+
+    sim = simulator(kNetworks + QStringList{"--join-delay-ms", "30000"});
+    guest.plug("gone", sim->tty(), "2", "QL0815");
+    std::string names = await_ports(guest, 1);
+    if (!has(names, "/dev/tty.usbserial-QL0815 "))
+        return "plugged back, the adapter was named:\n" + names;
+    int join = guest.start("printf 's3cret\\n' | time quenlor-setup join Home");
+    if (!await_log(*sim, "joining for"))
+        return "join sent no frame: " + describe(guest.wait(join, kGiveUp));
+    guest.unplug("gone");
+    pulled = Clock::now();
+    wrong = ended_as_unplugged(guest.wait(join, kGiveUp), pulled);
+    if (!wrong.empty())
+        return "pulled while the answer was awaited: " + wrong;
+    await_ports(guest, 0);
+    return "";
+}
+
+// join --all --watch: a sensor set up, its adapter pulled out while the program waits for more,
+// and plugged back: it is set up again under the same name.
+std::string watch_sets_up_one_plugged_back(GuestVm &guest) {
+    auto sim = simulator();
+    guest.plug("watched", sim->tty(), "3", "QLW1");
+    await_ports(guest, 1);
+    int watch = guest.start("printf 's3cret\\n' | quenlor-setup join Home --all --watch --find-timeout 20");
+    if (!await_log(*sim, "joining for"))
+        return "the first sensor was not set up: " + describe(guest.wait(watch, kGiveUp));
+    // The answer reaches the program before the adapter goes.
+    std::this_thread::sleep_for(3s);
+    guest.unplug("watched");
+    await_ports(guest, 0);
+    sim = simulator();
+    guest.plug("watched", sim->tty(), "3", "QLW1");
+    await_ports(guest, 1);
+    if (!await_log(*sim, "joining for"))
+        return "the sensor plugged back was not set up: " + describe(guest.wait(watch, kGiveUp));
+    GuestRun run = guest.wait(watch, 2 * kGiveUp);
+    const std::string line = "/dev/tty.usbserial-QLW1 (serial QLW1): joined\n";
+    if (run.status != 0 || run.out != line + line + "2 of 2 sensors joined\n" ||
+        !has(run.err, "/dev/tty.usbserial-QLW1 went away"))
+        return describe(run);
+    guest.unplug("watched");
+    await_ports(guest, 0);
+    return "";
+}
+
+// Two adapters with the factory serial number "0001" and one with none: each gets a name of its
+// own, and join --all sets up all three.
+std::string same_serial_numbers(GuestVm &guest) {
+    std::vector<std::unique_ptr<Simulator>> sims;
+    const std::vector<std::pair<std::string, std::string>> adapters{
+        {"2", "0001"}, {"3", "0001"}, {"4", ""}};
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        sims.push_back(simulator());
+        guest.plug("twin" + std::to_string(i), sims.back()->tty(), adapters[i].first,
+                   adapters[i].second);
+    }
+    std::string names = await_ports(guest, 3);
+    std::set<std::string> links, devices;
+    std::istringstream lines(names);
+    std::string link, device;
+    while (lines >> link >> device) {
+        links.insert(link);
+        devices.insert(device);
+    }
+    std::string wrong;
+    if (links.size() != 3 || devices.size() != 3)
+        wrong = "three adapters, not three names of their own:\n" + names;
+    else if (!has(names, "/dev/tty.usbserial-0001 "))
+        wrong = "no adapter kept the name of its serial number:\n" + names;
+    if (wrong.empty()) {
+        GuestRun run = guest.run("printf 's3cret\\n' | quenlor-setup join Home --all");
+        if (run.status != 0 || !has(run.out, "3 of 3 sensors joined"))
+            wrong = "join --all: " + describe(run);
+    }
+    for (std::size_t i = 0; i < adapters.size(); ++i)
+        guest.unplug("twin" + std::to_string(i));
+    await_ports(guest, 0);
+    return wrong;
+}
+
+// An account that is not in the port's group: ports says the port is refused, names the group and
+// the command that grants it; in the group, the account finds the sensor.
+std::string refused_to_another_account(GuestVm &guest) {
+    auto sim = simulator();
+    guest.plug("refused", sim->tty(), "2", "QLR1");
+    await_ports(guest, 1);
+    std::string wrong;
+    GuestRun outside = guest.run("cd /home/visitor && su visitor -c 'quenlor-setup ports'");
+    const std::string all = outside.out + outside.err;
+    if (outside.status != 2 || !has(all, "/dev/tty.usbserial-QLR1") ||
+        !has(all, "permission denied") || !has(all, "group dialout") ||
+        !(has(all, "adduser $USER dialout") || has(all, "usermod -aG dialout $USER")))
+        wrong = "not in the group, ports: " + describe(outside);
+    GuestRun inside = guest.run("addgroup visitor dialout && cd /home/visitor && "
+                                "su visitor -c 'quenlor-setup list'; status=$?; "
+                                "delgroup visitor dialout; exit $status");
+    if (wrong.empty() && (inside.status != 0 || inside.out != "Home\nCafé Wi-Fi\n"))
+        wrong = "in the group dialout, list: " + describe(inside);
+    guest.unplug("refused");
+    await_ports(guest, 0);
+    return wrong;
+}
+
+// Eight adapters behind a USB hub: join --all sets up all eight.
+std::string eight_behind_a_hub(GuestVm &guest) {
+    std::vector<std::unique_ptr<Simulator>> sims;
+    for (int i = 1; i <= 8; ++i) {
+        sims.push_back(simulator());
+        guest.plug("hub" + std::to_string(i), sims.back()->tty(), "1." + std::to_string(i),
+                   "QLH" + std::to_string(i));
+    }
+    await_ports(guest, 8);
+    std::string wrong;
+    GuestRun run = guest.run("printf 's3cret\\n' | quenlor-setup join Home --all");
+    if (run.status != 0 || !has(run.out, "8 of 8 sensors joined"))
+        wrong = describe(run);
+    for (int i = 1; i <= 8; ++i)
+        guest.unplug("hub" + std::to_string(i));
+    await_ports(guest, 0);
+    return wrong;
+}
+
 struct Case {
     std::string name;
     std::function<std::string(GuestVm &)> run;
@@ -137,6 +312,11 @@ int main(int argc, char *argv[]) {
     }
     const std::vector<Case> cases{
         {"one_adapter_named_found_and_frame_byte_for_byte", one_adapter},
+        {"unplugged_during_a_list_and_an_awaited_answer", unplugged_while_waiting},
+        {"watch_sets_up_one_plugged_back", watch_sets_up_one_plugged_back},
+        {"same_serial_numbers_get_names_of_their_own", same_serial_numbers},
+        {"refused_to_an_account_outside_the_group", refused_to_another_account},
+        {"eight_adapters_behind_a_hub", eight_behind_a_hub},
     };
     int passed = 0;
     int failed = 0;
