@@ -257,11 +257,13 @@ std::string GuestVm::monitor(const std::string &command) {
 void GuestVm::plug(const std::string &id, const std::string &tty, const std::string &port,
                    const std::string &serial) {
     monitor("chardev-add serial,id=line-" + id + ",path=" + tty);
+    plugged_.insert(id);
     monitor("device_add usb-serial,bus=xhci.0,port=" + port + ",chardev=line-" + id + ",id=" + id +
             ",serial=" + serial);
 }
 
 void GuestVm::unplug(const std::string &id) {
+    plugged_.erase(id);
     monitor("device_del " + id);
     // The line is free once the device has gone.
     auto deadline = Clock::now() + 10s;
@@ -273,6 +275,23 @@ void GuestVm::unplug(const std::string &id) {
             if (Clock::now() > deadline)
                 throw;
             std::this_thread::sleep_for(100ms);
+        }
+    }
+}
+
+void GuestVm::unplug_all() {
+    const std::set<std::string> left = plugged_;
+    for (const std::string &id : left) {
+        try {
+            unplug(id);
+        } catch (const std::exception &) {
+        }
+    }
+    // Its line alone, when the adapter did not plug in.
+    for (const std::string &id : left) {
+        try {
+            monitor("chardev-remove line-" + id);
+        } catch (const std::exception &) {
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 // How a command in the guest ended, as its shell saw it.
@@ -49,6 +50,8 @@ class GuestVm {
               const std::string &serial);
     // Pulls it out.
     void unplug(const std::string &id);
+    // Pulls out every adapter still plugged in, quietly.
+    void unplug_all();
 
     std::string console_log() const;
 
@@ -65,5 +68,6 @@ class GuestVm {
     std::map<int, GuestRun> runs_;
     std::map<int, std::chrono::steady_clock::time_point> started_;
     int next_id_ = 1;
+    std::set<std::string> plugged_;
     std::chrono::milliseconds boot_time_{0};
 };

@@ -199,11 +199,15 @@ std::string watch_sets_up_one_plugged_back(GuestVm &guest) {
     auto sim = simulator();
     guest.plug("watched", sim->tty(), "3", "QLW1");
     await_ports(guest, 1);
-    int watch = guest.start("printf 's3cret\\n' | quenlor-setup join Home --all --watch --find-timeout 20");
-    if (!await_log(*sim, "joining for"))
+    // Its output goes to a file as well, where the guest waits for the first answer's line.
+    int watch = guest.start("printf 's3cret\\n' | quenlor-setup join Home --all --watch "
+                            "--find-timeout 20 >/tmp/watch.out; status=$?; cat /tmp/watch.out; "
+                            "exit $status");
+    GuestRun first = guest.run("i=0; until grep -q joined /tmp/watch.out 2>/dev/null || "
+                               "[ $i -ge 600 ]; do usleep 100000; i=$((i+1)); done; "
+                               "grep joined /tmp/watch.out");
+    if (first.status != 0)
         return "the first sensor was not set up: " + describe(guest.wait(watch, kGiveUp));
-    // The answer reaches the program before the adapter goes.
-    std::this_thread::sleep_for(3s);
     guest.unplug("watched");
     await_ports(guest, 0);
     sim = simulator();
@@ -233,18 +237,24 @@ std::string same_serial_numbers(GuestVm &guest) {
                    adapters[i].second);
     }
     std::string names = await_ports(guest, 3);
+    // The one without a serial number has the kernel's name; the two others say their serial
+    // number, with their USB device's place on the bus (ports 2 and 3) where they share it.
+    static const std::regex bare("/dev/tty\\.ttyUSB[0-9]+");
+    static const std::regex twin("/dev/tty\\.usbserial-0001(-1-[23])?");
     std::set<std::string> links, devices;
+    int bare_names = 0;
+    int twin_names = 0;
     std::istringstream lines(names);
     std::string link, device;
     while (lines >> link >> device) {
         links.insert(link);
         devices.insert(device);
+        bare_names += std::regex_match(link, bare) && link == "/dev/tty." + device;
+        twin_names += std::regex_match(link, twin);
     }
     std::string wrong;
-    if (links.size() != 3 || devices.size() != 3)
+    if (links.size() != 3 || devices.size() != 3 || bare_names != 1 || twin_names != 2)
         wrong = "three adapters, not three names of their own:\n" + names;
-    else if (!has(names, "/dev/tty.usbserial-0001 "))
-        wrong = "no adapter kept the name of its serial number:\n" + names;
     if (wrong.empty()) {
         GuestRun run = guest.run("printf 's3cret\\n' | quenlor-setup join Home --all");
         if (run.status != 0 || !has(run.out, "3 of 3 sensors joined"))
@@ -331,6 +341,8 @@ int main(int argc, char *argv[]) {
             } catch (const std::exception &error) {
                 why = error.what();
             }
+            // What a failed case left plugged in would take the next case's USB ports.
+            guest.unplug_all();
             auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
             std::printf("%s %s (%lld ms)%s%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
                         static_cast<long long>(took.count()), why.empty() ? "" : "\n    ",
