@@ -279,9 +279,10 @@ std::string refused_to_another_account(GuestVm &guest) {
         !has(all, "permission denied") || !has(all, "group dialout") ||
         !(has(all, "adduser $USER dialout") || has(all, "usermod -aG dialout $USER")))
         wrong = "not in the group, ports: " + describe(outside);
-    GuestRun inside = guest.run("addgroup visitor dialout && cd /home/visitor && "
-                                "su visitor -c 'quenlor-setup list'; status=$?; "
-                                "delgroup visitor dialout; exit $status");
+    GuestRun inside = guest.run("sed -i 's/^dialout:x:20:$/&visitor/' /etc/group && "
+                                "cd /home/visitor && su visitor -c 'quenlor-setup list'; "
+                                "status=$?; sed -i 's/^dialout:x:20:visitor$/dialout:x:20:/' "
+                                "/etc/group; exit $status");
     if (wrong.empty() && (inside.status != 0 || inside.out != "Home\nCafé Wi-Fi\n"))
         wrong = "in the group dialout, list: " + describe(inside);
     guest.unplug("refused");
