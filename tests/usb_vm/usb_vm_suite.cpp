@@ -4,7 +4,7 @@
 // tests' own sensor. The guest boots once; the cases plug and pull adapters through QEMU's monitor,
 // run the program in the guest and check what it printed and what reached the sensor. Prints a
 // line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
-//   usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR
+//   usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR [PART_OF_A_CASE_NAME]
 #include "device_link/config_frame.h"
 #include "guest_vm.h"
 #include "pty_sensor.h"
@@ -317,8 +317,9 @@ struct Case {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR [PART_OF_A_CASE_NAME]\n");
         return 2;
     }
     const std::vector<Case> cases{
@@ -335,6 +336,8 @@ int main(int argc, char *argv[]) {
         GuestVm guest(argv[1], argv[2], argv[3]);
         std::printf("guest up in %lld ms\n", static_cast<long long>(guest.boot_time().count()));
         for (const Case &c : cases) {
+            if (argc == 5 && !has(c.name, argv[4]))
+                continue;
             auto start = Clock::now();
             std::string why;
             try {
