@@ -1,0 +1,363 @@
+// quenlor-setup on real USB serial adapters: a Linux guest under QEMU, with Debian's own kernel
+// drivers (xhci, usbserial, ftdi_sio) and udev with the package's rule, meets emulated FTDI
+// converters whose other end is a sensor played here, on a pseudo-terminal: the simulator or the
+// tests' own sensor. The guest boots once; the cases plug and pull adapters through QEMU's monitor,
+// run the program in the guest and check what it printed and what reached the sensor. Prints a
+// line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
+//   usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR [PART_OF_A_CASE_NAME]
+#include "device_link/config_frame.h"
+#include "guest_vm.h"
+#include "pty_sensor.h"
+#include "sensor_bytes.h"
+#include "tools/simulator_process.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace sensor_bytes;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// TCG runs the guest several times slower than the machine: each wait leaves room.
+constexpr auto kGiveUp = 60s;
+const QStringList kNetworks{"--network", "Home=s3cret", "--network", "Café Wi-Fi=pw"};
+
+// A simulated sensor on a pseudo-terminal of its own.
+struct Simulator {
+    QTemporaryDir dir;
+    std::unique_ptr<SimulatorProcess> process;
+    std::string tty() const { return fs::canonical(dir.path().toStdString() + "/tty.quenlor-sim"); }
+};
+
+std::unique_ptr<Simulator> simulator(const QStringList &options = kNetworks) {
+    auto sim = std::make_unique<Simulator>();
+    sim->process = std::make_unique<SimulatorProcess>(SENSOR_SIM, sim->dir.path(), options);
+    if (!sim->process->start())
+        throw std::runtime_error("the simulator did not start: " +
+                                 sim->process->output().toStdString());
+    return sim;
+}
+
+std::string describe(const GuestRun &run) {
+    if (!run.ended)
+        return "it did not end in time";
+    return "status " + std::to_string(run.status) + ", " + std::to_string(run.took.count()) +
+           " ms; out:\n" + run.out + "err:\n" + run.err;
+}
+
+bool has(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Waits in the guest until it has `count` USB serial ports and udev has done with them; its
+// tty. names, a line each: "/dev/tty.NAME ttyUSBn".
+std::string await_ports(GuestVm &guest, int count) {
+    GuestRun run = guest.run(
+        "i=0; while [ $(ls /dev/ttyUSB* 2>/dev/null | wc -l) -ne " + std::to_string(count) +
+        " ] && [ $i -lt 600 ]; do usleep 100000; i=$((i+1)); done; udevadm settle; "
+        "[ $(ls /dev/ttyUSB* 2>/dev/null | wc -l) -eq " + std::to_string(count) + " ] && "
+        "{ for l in /dev/tty.*; do [ -L $l ] && echo $l $(readlink $l); done; true; }");
+    if (!run.ended || run.status != 0)
+        throw std::runtime_error("the guest did not get " + std::to_string(count) +
+                                 " USB serial ports: " + describe(run));
+    return run.out;
+}
+
+std::string hex(const Bytes &bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes)
+        out += std::string{digits[b >> 4], digits[b & 15], ' '};
+    return out;
+}
+
+// One adapter: its udev name, the sensor found through it, the frame on the line byte for byte,
+// and the adapter as ports names it from the guest's sysfs.
+std::string one_adapter(GuestVm &guest) {
+    auto sim = simulator();
+    guest.plug("one", sim->tty(), "2", "QL4711");
+    std::string names = await_ports(guest, 1);
+    if (!std::regex_search(names, std::regex("^/dev/tty\\.usbserial-QL4711 ttyUSB[0-9]+\n$")))
+        return "udev named the adapter:\n" + names;
+    GuestRun list = guest.run("quenlor-setup list");
+    if (list.status != 0 || list.out != "Home\nCafé Wi-Fi\n")
+        return "list: " + describe(list);
+    GuestRun ports = guest.run("quenlor-setup ports");
+    if (ports.status != 0 || !has(ports.out, "/dev/tty.usbserial-QL4711") ||
+        !has(ports.out, "adapter: FTDI FT232") || !has(ports.out, "USB 0403:6001") ||
+        !has(ports.out, "serial QL4711"))
+        return "ports: " + describe(ports);
+    guest.unplug("one");
+    await_ports(guest, 0);
+
+    // The frame as the sensor gets it, through the emulated converter and the real driver.
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "sensor");
+    guest.plug("one", sensor.slave_path(), "2", "QL4711");
+    await_ports(guest, 1);
+    int join = guest.start("printf 's3cret pw\\n' | quenlor-setup join 'Café Wi-Fi' --period '15 min'");
+    if (!sensor.answer_probe(kFound, 0ms, kGiveUp))
+        return "join never probed the adapter: " + describe(guest.wait(join, kGiveUp));
+    Bytes frame;
+    auto deadline = Clock::now() + kGiveUp;
+    while (frame.find(kEtx) == Bytes::npos && Clock::now() < deadline)
+        frame += sensor.received(20ms);
+    const Bytes expected = build_trame("Café Wi-Fi", "s3cret pw", "15 min");
+    if (frame != expected)
+        return "the sensor got " + hex(frame) + "instead of " + hex(expected);
+    sensor.send(Bytes(1, kAck));
+    GuestRun joined = guest.wait(join, kGiveUp);
+    if (joined.status != 0 || !has(joined.out, "Success!"))
+        return "join: " + describe(joined);
+    guest.unplug("one");
+    await_ports(guest, 0);
+    return "";
+}
+
+// Seconds of processor time (user and system) that busybox's `time` reports on standard error.
+double processor_seconds(const std::string &err) {
+    double total = 0;
+    std::smatch m;
+    for (const char *kind : {"user", "sys"})
+        if (std::regex_search(err, m, std::regex(std::string(kind) + "\\s+(\\d+)m ([0-9.]+)s")))
+            total += std::stod(m[1]) * 60 + std::stod(m[2]);
+    return total;
+}
+
+// Waits until the simulator has logged `what`; false when it has not within kGiveUp.
+bool await_log(Simulator &sim, const QString &what) {
+    auto deadline = Clock::now() + kGiveUp;
+    while (!sim.process->output().contains(what)) {
+        if (Clock::now() > deadline)
+            return false;
+        sim.process->process().waitForReadyRead(50);
+    }
+    return true;
+}
+
+// What the program must do when the adapter is pulled out while it waits on the line: end at
+// once with the wording of a lost link, neither waiting for its time-out nor spinning meanwhile.
+std::string ended_as_unplugged(const GuestRun &run, Clock::time_point pulled) {
+    auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pulled);
+    if (run.status != 4 || !has(run.err, "Lost the link to the sensor"))
+        return describe(run);
+    // The guest runs several times slower than the machine; a time-out would be 60 s away.
+    if (after > 15s)
+        return "it ended " + std::to_string(after.count()) + " ms after the adapter was pulled";
+    if (processor_seconds(run.err) > 3.0)
+        return "it spun: " + std::to_string(processor_seconds(run.err)) + " s of processor time";
+    return "";
+}
+
+// The adapter pulled out during a list and while the answer to a frame is awaited; plugged back
+// with the same serial number, the sensor is found again through the same name.
+std::string unplugged_while_waiting(GuestVm &guest) {
+    auto sim = simulator(kNetworks + QStringList{"--scan-delay-ms", "30000"});
+    guest.plug("gone", sim->tty(), "2", "QL0815");
+    await_ports(guest, 1);
+    int list = guest.start("time quenlor-setup list");
+    if (!await_log(*sim, "scanning for"))
+        return "list never asked for the networks: " + describe(guest.wait(list, kGiveUp));
+    guest.unplug("gone");
+    auto pulled = Clock::now();
+    std::string wrong = ended_as_unplugged(guest.wait(list, kGiveUp), pulled);
+    if (!wrong.empty())
+        return "pulled during a list: " + wrong;
+    await_ports(guest, 0);
+
+    sim = simulator(kNetworks + QStringList{"--join-delay-ms", "30000"});
+    guest.plug("gone", sim->tty(), "2", "QL0815");
+    std::string names = await_ports(guest, 1);
+    if (!has(names, "/dev/tty.usbserial-QL0815 "))
+        return "plugged back, the adapter was named:\n" + names;
+    int join = guest.start("printf 's3cret\\n' | time quenlor-setup join Home");
+    if (!await_log(*sim, "joining for"))
+        return "join sent no frame: " + describe(guest.wait(join, kGiveUp));
+    guest.unplug("gone");
+    pulled = Clock::now();
+    wrong = ended_as_unplugged(guest.wait(join, kGiveUp), pulled);
+    if (!wrong.empty())
+        return "pulled while the answer was awaited: " + wrong;
+    await_ports(guest, 0);
+    return "";
+}
+
+// join --all --watch: a sensor set up, its adapter pulled out while the program waits for more,
+// and plugged back: it is set up again under the same name.
+std::string watch_sets_up_one_plugged_back(GuestVm &guest) {
+    auto sim = simulator();
+    guest.plug("watched", sim->tty(), "3", "QLW1");
+    await_ports(guest, 1);
+    // Its output goes to a file as well, where the guest waits for the first answer's line.
+    int watch = guest.start("printf 's3cret\\n' | quenlor-setup join Home --all --watch "
+                            "--find-timeout 20 >/tmp/watch.out; status=$?; cat /tmp/watch.out; "
+                            "exit $status");
+    GuestRun first = guest.run("i=0; until grep -q joined /tmp/watch.out 2>/dev/null || "
+                               "[ $i -ge 600 ]; do usleep 100000; i=$((i+1)); done; "
+                               "grep joined /tmp/watch.out");
+    if (first.status != 0)
+        return "the first sensor was not set up: " + describe(guest.wait(watch, kGiveUp));
+    guest.unplug("watched");
+    await_ports(guest, 0);
+    sim = simulator();
+    guest.plug("watched", sim->tty(), "3", "QLW1");
+    await_ports(guest, 1);
+    if (!await_log(*sim, "joining for"))
+        return "the sensor plugged back was not set up: " + describe(guest.wait(watch, kGiveUp));
+    GuestRun run = guest.wait(watch, 2 * kGiveUp);
+    const std::string line = "/dev/tty.usbserial-QLW1 (serial QLW1): joined\n";
+    if (run.status != 0 || run.out != line + line + "2 of 2 sensors joined\n" ||
+        !has(run.err, "/dev/tty.usbserial-QLW1 went away"))
+        return describe(run);
+    guest.unplug("watched");
+    await_ports(guest, 0);
+    return "";
+}
+
+// Two adapters with the factory serial number "0001" and one with none: each gets a name of its
+// own, and join --all sets up all three.
+std::string same_serial_numbers(GuestVm &guest) {
+    std::vector<std::unique_ptr<Simulator>> sims;
+    const std::vector<std::pair<std::string, std::string>> adapters{
+        {"2", "0001"}, {"3", "0001"}, {"4", ""}};
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        sims.push_back(simulator());
+        guest.plug("twin" + std::to_string(i), sims.back()->tty(), adapters[i].first,
+                   adapters[i].second);
+    }
+    std::string names = await_ports(guest, 3);
+    // The one without a serial number has the kernel's name; the two others say their serial
+    // number, with their USB device's place on the bus (ports 2 and 3) where they share it.
+    static const std::regex bare("/dev/tty\\.ttyUSB[0-9]+");
+    static const std::regex twin("/dev/tty\\.usbserial-0001(-1-[23])?");
+    std::set<std::string> links, devices;
+    int bare_names = 0;
+    int twin_names = 0;
+    std::istringstream lines(names);
+    std::string link, device;
+    while (lines >> link >> device) {
+        links.insert(link);
+        devices.insert(device);
+        bare_names += std::regex_match(link, bare) && link == "/dev/tty." + device;
+        twin_names += std::regex_match(link, twin);
+    }
+    std::string wrong;
+    if (links.size() != 3 || devices.size() != 3 || bare_names != 1 || twin_names != 2)
+        wrong = "three adapters, not three names of their own:\n" + names;
+    if (wrong.empty()) {
+        GuestRun run = guest.run("printf 's3cret\\n' | quenlor-setup join Home --all");
+        if (run.status != 0 || !has(run.out, "3 of 3 sensors joined"))
+            wrong = "join --all: " + describe(run);
+    }
+    for (std::size_t i = 0; i < adapters.size(); ++i)
+        guest.unplug("twin" + std::to_string(i));
+    await_ports(guest, 0);
+    return wrong;
+}
+
+// An account that is not in the port's group: ports says the port is refused, names the group and
+// the command that grants it; in the group, the account finds the sensor.
+std::string refused_to_another_account(GuestVm &guest) {
+    auto sim = simulator();
+    guest.plug("refused", sim->tty(), "2", "QLR1");
+    await_ports(guest, 1);
+    std::string wrong;
+    GuestRun outside = guest.run("cd /home/visitor && su visitor -c 'quenlor-setup ports'");
+    const std::string all = outside.out + outside.err;
+    if (outside.status != 2 || !has(all, "/dev/tty.usbserial-QLR1") ||
+        !has(all, "permission denied") || !has(all, "group dialout") ||
+        !(has(all, "adduser $USER dialout") || has(all, "usermod -aG dialout $USER")))
+        wrong = "not in the group, ports: " + describe(outside);
+    GuestRun inside = guest.run("sed -i 's/^dialout:x:20:$/&visitor/' /etc/group && "
+                                "cd /home/visitor && su visitor -c 'quenlor-setup list'; "
+                                "status=$?; sed -i 's/^dialout:x:20:visitor$/dialout:x:20:/' "
+                                "/etc/group; exit $status");
+    if (wrong.empty() && (inside.status != 0 || inside.out != "Home\nCafé Wi-Fi\n"))
+        wrong = "in the group dialout, list: " + describe(inside);
+    guest.unplug("refused");
+    await_ports(guest, 0);
+    return wrong;
+}
+
+// Eight adapters behind a USB hub: join --all sets up all eight.
+std::string eight_behind_a_hub(GuestVm &guest) {
+    std::vector<std::unique_ptr<Simulator>> sims;
+    for (int i = 1; i <= 8; ++i) {
+        sims.push_back(simulator());
+        guest.plug("hub" + std::to_string(i), sims.back()->tty(), "1." + std::to_string(i),
+                   "QLH" + std::to_string(i));
+    }
+    await_ports(guest, 8);
+    std::string wrong;
+    GuestRun run = guest.run("printf 's3cret\\n' | quenlor-setup join Home --all");
+    if (run.status != 0 || !has(run.out, "8 of 8 sensors joined"))
+        wrong = describe(run);
+    for (int i = 1; i <= 8; ++i)
+        guest.unplug("hub" + std::to_string(i));
+    await_ports(guest, 0);
+    return wrong;
+}
+
+struct Case {
+    std::string name;
+    std::function<std::string(GuestVm &)> run;
+};
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: usb_vm_suite GUEST_DIR PROGRAMS_ARCHIVE WORK_DIR [PART_OF_A_CASE_NAME]\n");
+        return 2;
+    }
+    const std::vector<Case> cases{
+        {"one_adapter_named_found_and_frame_byte_for_byte", one_adapter},
+        {"unplugged_during_a_list_and_an_awaited_answer", unplugged_while_waiting},
+        {"watch_sets_up_one_plugged_back", watch_sets_up_one_plugged_back},
+        {"same_serial_numbers_get_names_of_their_own", same_serial_numbers},
+        {"refused_to_an_account_outside_the_group", refused_to_another_account},
+        {"eight_adapters_behind_a_hub", eight_behind_a_hub},
+    };
+    int passed = 0;
+    int failed = 0;
+    try {
+        GuestVm guest(argv[1], argv[2], argv[3]);
+        std::printf("guest up in %lld ms\n", static_cast<long long>(guest.boot_time().count()));
+        for (const Case &c : cases) {
+            if (argc == 5 && !has(c.name, argv[4]))
+                continue;
+            auto start = Clock::now();
+            std::string why;
+            try {
+                why = c.run(guest);
+            } catch (const std::exception &error) {
+                why = error.what();
+            }
+            // What a failed case left plugged in would take the next case's USB ports.
+            guest.unplug_all();
+            auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            std::printf("%s %s (%lld ms)%s%s\n", why.empty() ? "PASS" : "FAIL", c.name.c_str(),
+                        static_cast<long long>(took.count()), why.empty() ? "" : "\n    ",
+                        why.c_str());
+            std::fflush(stdout);
+            ++(why.empty() ? passed : failed);
+        }
+    } catch (const std::exception &error) {
+        std::printf("FAIL the guest could not run: %s\n", error.what());
+        ++failed;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
