@@ -29,11 +29,15 @@ int probe_serial_port(const std::string &port) {
     }
 }
 
+std::string sensor_port;
+
 int scan_serial_ports(const std::string &device_dir) {
     for (const auto &port : candidate_ports(device_dir)) {
         try {
-            if (probe_serial_port(port))
+            if (probe_serial_port(port)) {
+                sensor_port = port;
                 return 1;
+            }
         } catch (const SerialError &) {
             // A candidate that fails counts as one without the sensor; the pass goes on.
         }
