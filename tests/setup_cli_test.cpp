@@ -338,11 +338,11 @@ class SetupCliTest : public QObject {
         sensor.send("\x06");
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.contains("Found the sensor on " + port.toUtf8() + ".\n"),
-                 run.err.constData());
         QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 characters: the sensor will "
                                   "probably not join.\n"),
                  warned);
+        QVERIFY2(run.err.contains("Found the sensor on " + port.toUtf8() + ".\n"),
+                 run.err.constData());
     }
 
     // The period goes as typed: the help does not make it look like a choice among twelve.
