@@ -2,6 +2,8 @@
 
 #include "device_link/protocol.h"
 
+#include <algorithm>
+
 namespace {
 
 // The bytes that end a field: EOT the name and the password, ETX the period.
@@ -39,4 +41,17 @@ Answer classify_answer(std::optional<std::uint8_t> byte) {
     if (byte == kNak)
         return Answer::failure;
     return Answer::none;
+}
+
+bool passphrase_no_network_takes(const Bytes &password) {
+    const std::size_t size = password.size();
+    if (size == 0)
+        return false;
+    if (size < 8)
+        return true;
+    if (size == 64)
+        return !std::ranges::all_of(password, [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        });
+    return size > 63;
 }

@@ -19,6 +19,11 @@ std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field);
 // A byte that frame_breaking_byte() found, as messages name it: "0x04 (EOT)", "0x03 (ETX)".
 std::string frame_breaking_byte_name(std::uint8_t byte);
 
+// True for a password no Wi-Fi network takes: 1 to 7 bytes, or more than 63 without being 64
+// hexadecimal digits (WPA's passphrase and raw key). An empty password is an open network's. The
+// front ends warn about it and still send it.
+bool passphrase_no_network_takes(const Bytes &password);
+
 enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.

@@ -89,8 +89,9 @@ struct Options {
                                   "a-f, A-F, such as 436166e9; spaces between bytes are "
                                   "allowed."};
     QCommandLineOption period{"period",
-                              "join: how often the sensor sends its data, as the window offers "
-                              "it: \"1 min\" (the default), \"5 min\", ... \"1440 min\".",
+                              "join: how often the sensor sends its data. The text is sent as "
+                              "typed, whatever it says; the window offers \"1 min\" (the "
+                              "default), \"5 min\", ... \"1440 min\".",
                               "TEXT", "1 min"};
     QCommandLineOption password_file{
         "password-file", "join: read the password from the first line of FILE.", "FILE"};

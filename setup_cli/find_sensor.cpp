@@ -121,7 +121,9 @@ void find_sensor(const Request &request) {
     } catch (const std::filesystem::filesystem_error &e) {
         throw device_dir_error(request, e);
     }
-    std::cerr << "Found the sensor." << std::endl;
+    // Among several sensors the first found is the one set up: the user must know which.
+    std::cerr << "Found the sensor on " << (request.port ? request.port->toStdString() : sensor_port)
+              << "." << std::endl;
 }
 
 RunError device_dir_error(const Request &request, const std::filesystem::filesystem_error &e) {

@@ -35,6 +35,10 @@ int join_network(const Request &request) {
     // installer types.
     const Bytes password = read_password(request.password_file, request.network);
     refuse_frame_breaking_bytes(password, "The password");
+    // As the window warns under its entry: sent all the same, since the user may know better.
+    if (passphrase_no_network_takes(password))
+        std::cerr << "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."
+                  << std::endl;
     if (request.all)
         return join_all(request, build_trame(request.network, password, request.period));
     find_sensor(request);
@@ -58,8 +62,13 @@ int join_network(const Request &request) {
     case Answer::none:
         break;
     }
+    // The answer names no frame, and a later run cannot know of this one: a late answer to this
+    // frame would be taken for the answer to the next run's, unless the sensor is restarted.
     throw RunError(kNoAnswer,
                    "The sensor did not answer within " + seconds_text(request.answer_timeout) +
-                       ". It may still be joining the network: run the command again with a "
-                       "longer --timeout, or unplug the sensor, plug it in again and retry.");
+                       ". The settings may have reached it and it may still be joining the "
+                       "network, so its answer may yet come, and a command run now could take "
+                       "it for the answer to its own settings. Unplug the sensor and plug it in "
+                       "again before you run the command again (with a longer --timeout if the "
+                       "network is slow to join).");
 }

@@ -11,8 +11,6 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPushButton>
-#include <algorithm>
-#include <cctype>
 
 Bytes ssid;
 QString pwd;
@@ -25,6 +23,12 @@ constexpr int kLineY = 118;
 // Names the password dialogs and the parts of them that update_password_dialogs() reads.
 const QString kPasswordDialogName = QStringLiteral("password_dialog");
 const QString kLineName = QStringLiteral("line_under_the_entry");
+// The link the dialog was opened on (current_link()).
+const char *const kLinkProperty = "link";
+
+bool opened_on_a_gone_link(const QWidget *popup) {
+    return popup->property(kLinkProperty).toUInt() != current_link();
+}
 
 std::optional<Bytes> selected_network() {
     const auto rows = listbox->selectedItems();
@@ -84,35 +88,28 @@ QString refusal(const QLineEdit *password_txt) {
     return {};
 }
 
-// WPA takes a passphrase of 8 to 63 bytes, or a key of 64 hexadecimal digits. An empty password
-// is an open network's.
-bool no_network_takes(const QString &password) {
-    const std::size_t size = utf8(password).size();
-    if (size == 0)
-        return false;
-    if (size < 8)
-        return true;
-    if (size == 64)
-        return !std::ranges::all_of(password, [](QChar c) {
-            return c.unicode() < 128 && std::isxdigit(c.unicode()) != 0;
-        });
-    return size > 63;
-}
-
-// The line under the entry and OK, in order of weight: a byte the frame cannot carry and an
-// answer still awaited disable OK; a password no network takes only warns.
+// The line under the entry and OK, in order of weight: a dialog of a sensor that has gone sends
+// nothing, and its OK only says so; a byte the frame cannot carry and an answer that may still
+// come disable OK; a password no network takes only warns.
 void update_password_dialog(QDialog *popup) {
     auto *password_txt = popup->findChild<QLineEdit *>();
     auto *ok = popup->findChild<QPushButton *>();
     auto *line = popup->findChild<QLabel *>(kLineName);
-    QString text = refusal(password_txt);
-    bool may_send = text.isEmpty();
-    if (may_send && answer_is_awaited()) {
-        text = kStillAnsweringText.shown();
-        may_send = false;
+    QString text;
+    bool may_send = true;
+    if (opened_on_a_gone_link(popup)) {
+        text = kGoneSensorLine.shown();
+    } else {
+        text = refusal(password_txt);
+        may_send = text.isEmpty();
+        if (may_send && (answer_is_awaited() || late_answer_awaited())) {
+            text = kStillAnsweringText.shown();
+            may_send = false;
+        }
     }
     // The untouched initial text is the sensor's own default, not the user's password.
-    if (text.isEmpty() && password_txt->isModified() && no_network_takes(password_txt->text()))
+    if (text.isEmpty() && password_txt->isModified() &&
+        passphrase_no_network_takes(utf8(password_txt->text())))
         text = kPasswordLengthWarning.shown();
     ok->setEnabled(may_send);
     line->setText(text);
@@ -147,6 +144,7 @@ void open_password_popup() {
         return;
     QDialog *popup = make_dialog(kPasswordTitle.shown());
     popup->setObjectName(kPasswordDialogName);
+    popup->setProperty(kLinkProperty, current_link());
     QLabel *name = make_name_label(*network_name, popup);
 
     auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
@@ -178,6 +176,12 @@ void open_password_popup() {
 }
 
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
+    // The network and the list it came from are another sensor's than the one there now, if any.
+    if (opened_on_a_gone_link(popup)) {
+        popup->close();
+        tell_disconnected_nothing_sent();
+        return;
+    }
     pwd = password_txt->text();
     ssid = network_name;
     popup->close();

@@ -41,6 +41,41 @@ inline constexpr UiText kDisconnectedText{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor was disconnected.")};
 inline constexpr UiText kNoAnswerText{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor did not answer.")};
+// Under "Connecting...": how long the wait may last.
+inline constexpr UiText kConnectingAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor's answer can take up to a minute.")};
+// Under "The sensor did not answer.": the window goes on listening on that link for a while.
+inline constexpr UiText kNoAnswerAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The settings may have reached it: a late answer still "
+                                        "shows here. To try again at once, unplug the sensor and "
+                                        "plug it in again.")};
+// Under "The sensor was disconnected.", when the frame had gone out before.
+inline constexpr UiText kDisconnectedAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The settings may have reached it. Plug the sensor in "
+                                        "again; once the window has found it, scan and connect "
+                                        "again.")};
+// The same, when OK was pressed after the sensor went: nothing went out.
+inline constexpr UiText kNothingSentAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Nothing was sent to it. Plug the sensor in again; once "
+                                        "the window has found it, scan and connect again.")};
+// Under OK, with an answer that came after the time-out; %1 is the network the frame named.
+inline constexpr UiText kLateAnswerNote{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "A late answer, to the settings for %1.")};
+// The main window's status line while that late answer may still come.
+inline constexpr UiText kLateAnswerStatus{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor may still answer the last settings.\n"
+                                        "To start over now, unplug it and plug it in again.")};
+// The line under the entry of a password dialog opened on a sensor that has gone since.
+inline constexpr UiText kGoneSensorLine{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor this dialog was opened for was "
+                                        "disconnected: OK sends nothing.")};
 // Under "ERROR", in a label of its own, so that a screen reader reads both.
 inline constexpr UiText kRefusedAdvice{
     "ConnectDialogs",
@@ -69,19 +104,28 @@ inline constexpr UiText kPasswordLengthWarning{
 
 // How long an answer is awaited after the frame went out; 60 s unless a test sets it.
 extern std::chrono::milliseconds answer_timeout;
+// After the time-out the window goes on listening on the same link, and takes no new attempt,
+// until this many times `answer_timeout` have passed since the frame went out (5 minutes).
+constexpr int kLateAnswerFactor = 5;
 
 void open_password_popup();
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);
 void wifi_connect();
 void open_ConnectionResult_popup();
 void connection_waiting_loop();
+// A result dialog that says the sensor was disconnected before anything was sent.
+void tell_disconnected_nothing_sent();
 
 // True from a frame's going out until its answer, its time-out or an unplug.
 bool answer_is_awaited();
+// True from the time-out until a late answer, an unplug or kLateAnswerFactor × `answer_timeout`
+// after the frame: the answer may still come, so no other frame or list request goes out.
+bool late_answer_awaited();
 // A new main window starts with no answer awaited.
 void forget_attempt();
-// Ends the wait for the sensor's answer, if one is awaited, with `text` in its result dialog.
-void end_wait_for_answer(const QString &text);
+// The sensor went away: no answer is awaited any more, and the dialog of an attempt whose answer
+// was awaited says so.
+void end_wait_for_answer_on_unplug();
 // Brings the OK and the line under the entry of every open password dialog up to date with the
 // password, the period and whether an answer is awaited.
 void update_password_dialogs();

@@ -1,18 +1,27 @@
 // The frame sent on the password dialog's OK and the "INFO" dialog that awaits its answer. One
-// attempt at a time: while an answer is awaited, Connect, Scan and the OK of every password dialog
+// attempt at a time: while an answer may come, Connect, Scan and the OK of every password dialog
 // are disabled, so that no other frame or list request reads the link and takes the answer for
 // its own. While "Connecting..." shows, the result dialog cannot be dismissed by OK, Return or
 // Escape; the window manager may still close it, and it comes back with the answer.
+//
+// The answer carries nothing that names its frame, so an answer that comes after the time-out
+// could be taken for the next attempt's. The window therefore goes on listening on the same link
+// after the time-out and holds new attempts: a late answer is shown as the timed-out attempt's,
+// in its own dialog, naming its network. The hold ends with that answer, with an unplug (a sensor
+// plugged in again has forgotten the frame), or kLateAnswerFactor times the time-out after the
+// frame went out.
 #include "setup_window/connect_dialogs.h"
 
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "setup_window/dialog_frame.h"
 #include "setup_window/main_window.h"
+#include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -23,25 +32,31 @@ std::chrono::milliseconds answer_timeout{60000};
 namespace {
 
 constexpr std::chrono::milliseconds kPollDelay{1};
-// The advice under "ERROR" starts below it and ends above OK.
+// The advice under the result starts below it and ends above OK; the note stands under OK.
 constexpr int kAdviceY = 36;
+constexpr int kNoteY = 118;
+const QString kInfoName = QStringLiteral("info");
 const QString kAdviceName = QStringLiteral("advice");
+const QString kNoteName = QStringLiteral("note");
 
-// The attempt whose answer is awaited: its result dialog and the time since its frame went out.
-bool answer_awaited = false;
+// The attempt whose answer may still come: its result dialog, its network and the time since its
+// frame went out. `late` from its time-out on.
+enum class Wait { none, answer, late };
+Wait waiting = Wait::none;
 QPointer<QDialog> awaiting_dialog;
+Bytes awaited_network;
 QElapsedTimer since_sent;
 
 Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-// Escape would close the dialog through reject(); while the answer is awaited it does nothing.
+// Escape would close the dialog through reject(); while "Connecting..." shows it does nothing.
 class KeepWhileAwaited : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (answer_awaited && watched == awaiting_dialog.data() &&
+        if (waiting == Wait::answer && watched == awaiting_dialog.data() &&
             event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
             return true;
@@ -49,77 +64,183 @@ class KeepWhileAwaited : public QObject {
     }
 };
 
-// The controls that would send: enabled again once no answer is awaited.
+// The controls that would send: enabled again once no answer may come.
 void update_controls() {
+    const bool held = waiting != Wait::none;
     if (btnScan)
-        btnScan->setEnabled(!answer_awaited);
-    btnConnect->setEnabled(!answer_awaited && !listbox->selectedItems().isEmpty());
+        btnScan->setEnabled(!held);
+    btnConnect->setEnabled(!held && !listbox->selectedItems().isEmpty());
     update_password_dialogs();
 }
 
-// Sets the text of the current result dialog and has screen readers say it, as they do not speak
-// a label's own change of text: an alert on the label, and the text as the description of the
-// dialog's OK, which has the keyboard, so that a change of it is read out and it is read with OK.
-void show_result(const QString &text, const QString &advice = {}) {
+// "A late answer, to the settings for NAME.", the name cut with an ellipsis where the line would
+// leave the dialog.
+QString late_note(QLabel *note) {
+    const QString empty = kLateAnswerNote.shown().arg(QString());
+    const QFontMetrics metrics(note->font());
+    const int room = note->width() - metrics.horizontalAdvance(empty);
+    return kLateAnswerNote.shown().arg(
+        metrics.elidedText(drawn_name(awaited_network), Qt::ElideMiddle, room));
+}
+
+// Sets the text of `dialog`, the advice under it and the note under OK, and has screen readers
+// say them, as they do not speak a label's own change of text: an alert on the label, and the
+// texts as the description of the dialog's OK, which has the keyboard, so that a change of it is
+// read out and it is read with OK. `txtvarInfo` is bound to the dialog last set.
+void show_result(QDialog *dialog, const QString &text, const QString &advice = {},
+                 bool late = false) {
+    auto *info = dialog->findChild<QLabel *>(kInfoName);
+    txtvarInfo.labels.clear();
+    txtvarInfo.bind(info);
     txtvarInfo.set(text);
-    for (const QPointer<QLabel> &label : txtvarInfo.labels) {
-        if (label.isNull())
+    auto *advice_label = dialog->findChild<QLabel *>(kAdviceName);
+    advice_label->setText(advice);
+    advice_label->adjustSize();
+    advice_label->setVisible(!advice.isEmpty());
+    auto *note = dialog->findChild<QLabel *>(kNoteName);
+    note->setText(late ? late_note(note) : QString());
+    note->adjustSize();
+    note->setVisible(late);
+    QStringList read{text};
+    for (const QLabel *label : {advice_label, note})
+        if (!label->text().isEmpty())
+            read << label->text();
+    dialog->findChild<QPushButton *>()->setAccessibleDescription(read.join('\n'));
+    if (!info->isVisible())
+        return;
+    for (QLabel *label : {info, advice_label, note}) {
+        if (label->text().isEmpty())
             continue;
-        QWidget *dialog = label->window();
-        auto *advice_label = dialog->findChild<QLabel *>(kAdviceName);
-        advice_label->setText(advice);
-        advice_label->setVisible(!advice.isEmpty());
-        if (auto *ok = dialog->findChild<QPushButton *>())
-            ok->setAccessibleDescription(advice.isEmpty() ? text : text + '\n' + advice);
-        if (!label->isVisible())
-            continue;
-        QAccessibleEvent alert(label.data(), QAccessible::Alert);
+        QAccessibleEvent alert(label, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
-        if (!advice.isEmpty()) {
-            QAccessibleEvent advice_alert(advice_label, QAccessible::Alert);
-            QAccessible::updateAccessibility(&advice_alert);
-        }
     }
 }
 
-// The "INFO" dialog, its text bound to `txtvarInfo` alone: a dialog of an earlier attempt keeps
-// the text of its own answer.
+QLabel *make_info_label(QDialog *popup, const QString &name, int y) {
+    auto *label = new QLabel(popup);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFixedWidth(popup->width() - 2 * kDialogMargin);
+    label->move(kDialogMargin, y);
+    label->hide();
+    return label;
+}
+
+// The "INFO" dialog: its text, the advice under it and the note under OK belong to it alone, so
+// that a dialog of an earlier attempt keeps the text of its own answer.
 QDialog *make_result_dialog() {
     QDialog *popup = make_dialog(kResultTitle.shown());
     auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
     auto *info = new QLabel(popup);
+    info->setObjectName(kInfoName);
     info->setFont(font_label);
     info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     info->move(10, 10);
-    auto *advice = new QLabel(popup);
-    advice->setObjectName(kAdviceName);
-    advice->setTextFormat(Qt::PlainText);
-    advice->setWordWrap(true);
-    advice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    advice->setFixedWidth(popup->width() - 2 * kDialogMargin);
-    advice->move(kDialogMargin, kAdviceY);
-    advice->hide();
-    txtvarInfo.labels.clear();
-    txtvarInfo.bind(info);
+    make_info_label(popup, kAdviceName, kAdviceY);
+    auto *note = make_info_label(popup, kNoteName, kNoteY);
+    note->setWordWrap(false);
     popup->installEventFilter(new KeepWhileAwaited(popup));
     show_and_activate(popup);
     ignore_presses_while_opening(popup);
     return popup;
 }
 
-void tell_disconnected() {
-    make_result_dialog();
-    show_result(kDisconnectedText.shown());
+void tell_disconnected(const QString &advice) {
+    show_result(make_result_dialog(), kDisconnectedText.shown(), advice);
+}
+
+// The attempt's dialog, shown again if the window manager closed it meanwhile (before its text is
+// set, so that screen readers announce the text there), or a new one if it has gone; OK takes the
+// keyboard, as it had before it was disabled, and Return closes the dialog.
+QDialog *attempt_dialog_shown() {
+    QDialog *popup = awaiting_dialog.data();
+    if (!popup)
+        popup = make_result_dialog();
+    else if (!popup->isVisible())
+        show_and_activate(popup);
+    auto *ok = popup->findChild<QPushButton *>();
+    ok->setEnabled(true);
+    ok->setFocus();
+    return popup;
+}
+
+// No answer may come any more: the attempt's dialog closes as any other, and the window takes new
+// attempts.
+void end_attempt() {
+    const bool was_late = waiting == Wait::late;
+    waiting = Wait::none;
+    if (QDialog *popup = awaiting_dialog.data()) {
+        popup->setAttribute(Qt::WA_DeleteOnClose, true);
+        if (!popup->isVisible())
+            popup->deleteLater();
+    }
+    awaiting_dialog = nullptr;
+    if (was_late && s.is_open())
+        display_text(kFoundText.shown());
+    update_controls();
+}
+
+void take_answer(const QString &text, const QString &advice = {}) {
+    const bool late = waiting == Wait::late;
+    show_result(attempt_dialog_shown(), text, advice, late);
+    end_attempt();
+}
+
+// The time-out: the user hears that no answer came, and may close the dialog, which stays at hand
+// for a late answer; nothing else is sent meanwhile, and the status line says why.
+void start_late_wait() {
+    waiting = Wait::late;
+    show_result(attempt_dialog_shown(), kNoAnswerText.shown(), kNoAnswerAdvice.shown());
+    display_text(kLateAnswerStatus.shown());
+    update_controls();
+}
+
+// One read and what it means; true when the wait goes on.
+bool poll_once() {
+    std::optional<std::uint8_t> byte;
+    try {
+        byte = s.read_byte();
+    } catch (const SerialError &e) {
+        if (e.device_gone()) {
+            deviceDisconnected();
+        } else if (waiting == Wait::answer) {
+            take_answer(kNoAnswerText.shown());
+        } else {
+            end_attempt();
+        }
+        return false;
+    }
+    switch (classify_answer(byte)) {
+    case Answer::success:
+        take_answer(kSuccessText.shown());
+        return false;
+    case Answer::failure:
+        take_answer(kErrorText.shown(), kRefusedAdvice.shown());
+        return false;
+    case Answer::none:
+        break;
+    }
+    // Bytes that are no answer do not end the wait; only the time-outs do.
+    if (waiting == Wait::answer && since_sent.hasExpired(answer_timeout.count()))
+        start_late_wait();
+    else if (waiting == Wait::late &&
+             since_sent.hasExpired(kLateAnswerFactor * answer_timeout.count()))
+        end_attempt();
+    return waiting != Wait::none;
 }
 
 } // namespace
 
+void tell_disconnected_nothing_sent() { tell_disconnected(kNothingSentAdvice.shown()); }
+
 void wifi_connect() {
     // A sensor unplugged while the dialog was open: nothing is sent, and the user is told why.
     if (!s.is_open()) {
-        tell_disconnected();
+        tell_disconnected_nothing_sent();
         return;
     }
     Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
@@ -127,12 +248,14 @@ void wifi_connect() {
         s.write(trame);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
-            tell_disconnected();
+            // The write may have put part of the frame on the wire.
+            tell_disconnected(kDisconnectedAdvice.shown());
             deviceDisconnected();
         }
         return;
     }
-    answer_awaited = true;
+    waiting = Wait::answer;
+    awaited_network = ssid;
     since_sent.start();
     update_controls();
     open_ConnectionResult_popup();
@@ -140,8 +263,8 @@ void wifi_connect() {
 
 void open_ConnectionResult_popup() {
     QDialog *popup = make_result_dialog();
-    show_result(kConnectingText.shown());
-    if (!answer_awaited)
+    show_result(popup, kConnectingText.shown(), kConnectingAdvice.shown());
+    if (waiting != Wait::answer)
         return;
     awaiting_dialog = popup;
     // Kept while the window manager has it closed, so that it can come back with the answer.
@@ -151,60 +274,39 @@ void open_ConnectionResult_popup() {
 }
 
 void connection_waiting_loop() {
-    if (!answer_awaited)
+    if (waiting == Wait::none)
         return;
-    std::optional<std::uint8_t> byte;
-    try {
-        byte = s.read_byte();
-    } catch (const SerialError &e) {
-        if (e.device_gone())
-            deviceDisconnected();
-        else
-            end_wait_for_answer(kNoAnswerText.shown());
-        return;
-    }
-    switch (classify_answer(byte)) {
-    case Answer::success:
-        end_wait_for_answer(kSuccessText.shown());
-        return;
-    case Answer::failure:
-        end_wait_for_answer(kErrorText.shown());
-        return;
-    case Answer::none:
-        // Bytes that are no answer do not end the wait; only the time-out does.
-        if (since_sent.hasExpired(answer_timeout.count())) {
-            end_wait_for_answer(kNoAnswerText.shown());
-            return;
-        }
-        // Tied to the main window, not the dialog: closing the dialog does not stop the wait.
+    QElapsedTimer held;
+    held.start();
+    const bool goes_on = poll_once();
+    drop_input_after_long_hold(held);
+    // Tied to the main window, not the dialog: closing the dialog does not stop the wait.
+    if (goes_on)
         QTimer::singleShot(kPollDelay, root, connection_waiting_loop);
-        return;
-    }
 }
 
-bool answer_is_awaited() { return answer_awaited; }
+bool answer_is_awaited() { return waiting == Wait::answer; }
+
+bool late_answer_awaited() { return waiting == Wait::late; }
 
 void forget_attempt() {
-    answer_awaited = false;
+    waiting = Wait::none;
     awaiting_dialog = nullptr;
 }
 
-void end_wait_for_answer(const QString &text) {
-    if (!answer_awaited)
+void end_wait_for_answer_on_unplug() {
+    switch (waiting) {
+    case Wait::none:
         return;
-    answer_awaited = false;
-    if (QDialog *popup = awaiting_dialog.data()) {
-        // Closed by the window manager meanwhile: it comes back, so that no answer goes unseen,
-        // before the answer is set, so that screen readers announce it there.
-        if (!popup->isVisible())
-            show_and_activate(popup);
-        // OK takes the keyboard, as it had before it was disabled: Return closes the dialog.
-        auto *ok = popup->findChild<QPushButton *>();
-        ok->setEnabled(true);
-        ok->setFocus();
-        popup->setAttribute(Qt::WA_DeleteOnClose, true);
+    case Wait::answer:
+        take_answer(kDisconnectedText.shown(), kDisconnectedAdvice.shown());
+        return;
+    case Wait::late:
+        // The user saw the time-out and may have unplugged the sensor on its advice: the dialog
+        // says the answer will not come, without coming back if it was closed.
+        if (QDialog *popup = awaiting_dialog.data(); popup && popup->isVisible())
+            show_result(popup, kDisconnectedText.shown(), kDisconnectedAdvice.shown());
+        end_attempt();
+        return;
     }
-    show_result(text, text == kErrorText.shown() ? kRefusedAdvice.shown() : QString());
-    awaiting_dialog = nullptr;
-    update_controls();
 }

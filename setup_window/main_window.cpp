@@ -10,6 +10,7 @@
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
@@ -48,6 +49,7 @@ constexpr QSize kWindowSize{700, 400};
 
 std::string device_directory = "/dev";
 bool sensor_found = false;
+unsigned link_number = 0;
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
 // fallback is the second family, and the style hint picks a like face when none is installed.
@@ -234,20 +236,24 @@ void waitForConnection(QString pt) {
     if (pt == QStringLiteral("...."))
         pt.clear();
     int found = 0;
+    QElapsedTimer held;
+    held.start();
     try {
         found = scan_serial_ports(device_directory);
     } catch (const std::exception &) {
         // A device directory that cannot be listed now may be listable at the next step.
     }
-    if (!found) {
-        QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
-        return;
+    if (found) {
+        display_text(kFoundText.shown());
+        sensor_found = true;
+        hide_not_found_link();
+        colour_texts();
+        deviceConnected();
     }
-    display_text(kFoundText.shown());
-    sensor_found = true;
-    hide_not_found_link();
-    colour_texts();
-    deviceConnected();
+    // Before the next step is armed, so that no step runs inside this one.
+    drop_input_after_long_hold(held);
+    if (!found)
+        QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
 }
 
 void deviceConnected() {
@@ -276,12 +282,15 @@ void deviceDisconnected() {
     if (!sensor_found)
         return;
     sensor_found = false;
+    ++link_number;
     try {
         s.close();
     } catch (const SerialError &) {
         // The port of a device that has gone may refuse to close; it is closed all the same.
     }
-    end_wait_for_answer(kDisconnectedText.shown());
+    end_wait_for_answer_on_unplug();
+    // The password dialogs left open now belong to a sensor that has gone, and say so.
+    update_password_dialogs();
     for (QWidget *control : std::initializer_list<QWidget *>{
              labelComboTitle, timerCombo, labelScanWifi, listbox, btnScan, btnConnect})
         control->hide();
@@ -296,5 +305,7 @@ void deviceDisconnected() {
 void onselect() {
     // While an answer is awaited Connect stays disabled; it comes back with the answer.
     if (!listbox->selectedItems().isEmpty())
-        btnConnect->setEnabled(!answer_is_awaited());
+        btnConnect->setEnabled(!answer_is_awaited() && !late_answer_awaited());
 }
+
+unsigned current_link() { return link_number; }

@@ -68,3 +68,6 @@ void deviceConnected();
 // window waits for a sensor again as at start, with an empty list.
 void deviceDisconnected();
 void onselect();
+// Which link to a sensor the window has: a new number after each unplug, so that a dialog opened
+// on one link never acts on the next, even on the same sensor plugged back in.
+unsigned current_link();

@@ -4,6 +4,7 @@
 #include "device_link/sensor_link.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
+#include "setup_window/press_guard.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -51,20 +52,32 @@ class NameRow : public QListWidgetItem {
 } // namespace
 
 void scanForWifiNetworks() {
-    std::optional<std::vector<Bytes>> names;
+    // The scan holds the window for seconds: it says so, painted now, before the wait, and Scan
+    // looks as it acts meanwhile.
+    display_text(kScanningText.shown());
+    btnScan->setEnabled(false);
+    labelInfo->repaint();
+    btnScan->repaint();
+    std::optional<NetworkList> list;
+    bool gone = false;
     try {
         WaitCursor busy;
-        names = request_network_list(s);
+        list = read_network_list(s);
     } catch (const SerialError &e) {
-        if (e.device_gone())
-            deviceDisconnected();
-        return;
+        // A link that failed otherwise sent no list either.
+        gone = e.device_gone();
     }
-    if (!names) {
+    btnScan->setEnabled(true);
+    if (gone) {
+        deviceDisconnected();
+    } else if (!list) {
+        display_text(kFoundText.shown());
         tell_no_list();
-        return;
+    } else {
+        display_text(list->end == ListEnd::end_byte ? kFoundText.shown() : kListCutText.shown());
+        listbox->clear();
+        for (const Bytes &name : list->names)
+            listbox->addItem(new NameRow(name));
     }
-    listbox->clear();
-    for (const Bytes &name : *names)
-        listbox->addItem(new NameRow(name));
+    drop_input_that_came_meanwhile();
 }

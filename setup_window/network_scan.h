@@ -10,4 +10,12 @@ inline constexpr UiText kNoListText{
                                                     "networks.\nPress Scan to ask it again.")};
 inline constexpr UiText kNoListOk{"NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "OK")};
 
+// The status line while the scan holds the window, and after a list that ended before its end byte.
+inline constexpr UiText kScanningText{
+    "NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "Scanning for Wi-Fi networks...")};
+inline constexpr UiText kListCutText{
+    "NetworkScan",
+    QT_TRANSLATE_NOOP("NetworkScan", "The list was cut before its end: names may be missing.\n"
+                                     "Press Scan to ask again.")};
+
 void scanForWifiNetworks();

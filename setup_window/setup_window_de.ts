@@ -71,6 +71,36 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
         <translation>WLAN-Passwörter haben 8 bis 63 Zeichen: Der Sensor wird sich wahrscheinlich nicht verbinden.</translation>
     </message>
+    <message>
+        <source>The sensor&apos;s answer can take up to a minute.</source>
+        <translation>Die Antwort des Sensors kann bis zu einer Minute dauern.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it: a late answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Die Einstellungen kamen vielleicht an: Eine späte Antwort erscheint noch hier. Für einen sofortigen neuen Versuch den Sensor abziehen und wieder einstecken.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>Die Einstellungen haben ihn vielleicht erreicht. Stecken Sie den Sensor wieder ein; sobald das Fenster ihn gefunden hat, suchen und verbinden Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>Es wurde nichts an ihn gesendet. Stecken Sie den Sensor wieder ein; sobald das Fenster ihn gefunden hat, suchen und verbinden Sie erneut.</translation>
+    </message>
+    <message>
+        <source>A late answer, to the settings for %1.</source>
+        <translation>Eine späte Antwort, auf die Einstellungen für %1.</translation>
+    </message>
+    <message>
+        <source>The sensor may still answer the last settings.
+To start over now, unplug it and plug it in again.</source>
+        <translation>Der Sensor antwortet vielleicht noch.
+Neu beginnen: Sensor abziehen, wieder einstecken.</translation>
+    </message>
+    <message>
+        <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
+        <translation>Der Sensor dieses Fensters wurde getrennt: OK sendet nichts.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -126,6 +156,16 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Scanning for Wi-Fi networks...</source>
+        <translation>Suche nach WLAN-Netzen...</translation>
+    </message>
+    <message>
+        <source>The list was cut before its end: names may be missing.
+Press Scan to ask again.</source>
+        <translation>Liste vor ihrem Ende abgeschnitten: Namen können fehlen.
+Drücken Sie Suchen, um erneut zu fragen.</translation>
     </message>
 </context>
 <context>

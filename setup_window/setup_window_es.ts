@@ -71,6 +71,36 @@ la calidad del aire interior en tiempo real.</translation>
         <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
         <translation>Las contraseñas wifi tienen de 8 a 63 caracteres: es probable que el sensor no se conecte.</translation>
     </message>
+    <message>
+        <source>The sensor&apos;s answer can take up to a minute.</source>
+        <translation>La respuesta del sensor puede tardar hasta un minuto.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it: a late answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Puede que los ajustes le hayan llegado: una respuesta tardía aún se mostrará aquí. Para reintentarlo ya, desconecte el sensor y vuelva a conectarlo.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>Puede que los ajustes le hayan llegado. Vuelva a conectar el sensor; cuando la ventana lo encuentre, busque y conecte de nuevo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>No se le ha enviado nada. Vuelva a conectar el sensor; cuando la ventana lo encuentre, busque y conecte de nuevo.</translation>
+    </message>
+    <message>
+        <source>A late answer, to the settings for %1.</source>
+        <translation>Una respuesta tardía, a los ajustes para %1.</translation>
+    </message>
+    <message>
+        <source>The sensor may still answer the last settings.
+To start over now, unplug it and plug it in again.</source>
+        <translation>Puede que el sensor aún responda a los últimos ajustes.
+Para empezar de nuevo, desconéctelo y vuelva a conectarlo.</translation>
+    </message>
+    <message>
+        <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
+        <translation>El sensor de esta ventana se ha desconectado: OK no envía nada.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -126,6 +156,16 @@ Pulse Buscar para pedírsela de nuevo.</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Scanning for Wi-Fi networks...</source>
+        <translation>Buscando redes wifi...</translation>
+    </message>
+    <message>
+        <source>The list was cut before its end: names may be missing.
+Press Scan to ask again.</source>
+        <translation>La lista se cortó antes de su final: pueden faltar nombres.
+Pulse Buscar para pedirla de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,36 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
         <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
         <translation>Les mots de passe Wi-Fi ont de 8 à 63 caractères&#xa0;: le capteur ne se connectera probablement pas.</translation>
     </message>
+    <message>
+        <source>The sensor&apos;s answer can take up to a minute.</source>
+        <translation>La réponse du capteur peut prendre jusqu’à une minute.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it: a late answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Les réglages lui sont peut-être parvenus&#xa0;: une réponse tardive s’affichera encore ici. Pour réessayer tout de suite, débranchez le capteur et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>The settings may have reached it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>Les réglages lui sont peut-être parvenus. Rebranchez le capteur&#xa0;; une fois qu’il est trouvé, recherchez et connectez-vous à nouveau.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to it. Plug the sensor in again; once the window has found it, scan and connect again.</source>
+        <translation>Rien ne lui a été envoyé. Rebranchez le capteur&#xa0;; une fois qu’il est trouvé, recherchez et connectez-vous à nouveau.</translation>
+    </message>
+    <message>
+        <source>A late answer, to the settings for %1.</source>
+        <translation>Réponse tardive, aux réglages pour %1.</translation>
+    </message>
+    <message>
+        <source>The sensor may still answer the last settings.
+To start over now, unplug it and plug it in again.</source>
+        <translation>Le capteur peut encore répondre aux derniers réglages.
+Pour recommencer, débranchez-le et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
+        <translation>Le capteur de cette fenêtre a été déconnecté&#xa0;: OK n’envoie rien.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -126,6 +156,16 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Scanning for Wi-Fi networks...</source>
+        <translation>Recherche des réseaux Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>The list was cut before its end: names may be missing.
+Press Scan to ask again.</source>
+        <translation>Liste coupée avant sa fin&#xa0;: des noms peuvent manquer.
+Appuyez sur Rechercher pour la redemander.</translation>
     </message>
 </context>
 <context>

@@ -334,14 +334,15 @@ class ConnectDialogsTest : public QObject {
         QWidget *info = open_windows(kResultTitle.shown()).value(0);
         QPushButton *ok = ok_button(info);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(ok);
-        QCOMPARE(access->text(QAccessible::Description), kConnectingText.shown());
+        QCOMPARE(access->text(QAccessible::Description),
+                 kConnectingText.shown() + "\n" + kConnectingAdvice.shown());
         sensor->send(answer.toStdString());
         QTRY_COMPARE(access->text(QAccessible::Description), read);
         QTRY_COMPARE(QApplication::focusWidget(), ok);
     }
 
     // "ERROR" keeps its text and its label; what to check goes in a label of its own, under it
-    // and above OK, shown with "ERROR" only.
+    // and above OK. While "Connecting..." shows, the same label says how long the wait may last.
     void theAdviceUnderError() {
         select(0);
         btnConnect->click();
@@ -350,7 +351,8 @@ class ConnectDialogsTest : public QObject {
         QWidget *info = open_windows(kResultTitle.shown()).value(0);
         auto *advice = info->findChild<QLabel *>("advice");
         QVERIFY(advice);
-        QVERIFY(!advice->isVisible());
+        QVERIFY(advice->isVisible());
+        QCOMPARE(advice->text(), QString("The sensor's answer can take up to a minute."));
         sensor->send("\x15");
         QTRY_COMPARE(info_label(info)->text(), QString("ERROR"));
         QVERIFY(advice->isVisible());
@@ -531,22 +533,97 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(listbox->count(), 1);
     }
 
-    // Without an answer the attempt ends at the time-out (60 s in the program, short here), and
-    // bytes that are no answer do not end it sooner.
+    // Without an answer the wait ends at the time-out (60 s in the program, short here), and
+    // bytes that are no answer do not end it sooner. The dialog says what to do, and may be
+    // closed; the answer may still come, so nothing else is sent until then, and the status line
+    // says why.
     void noAnswerEndsAtTheTimeOut() {
         answer_timeout = 800ms;
         select(0);
         btnConnect->click();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        QCOMPARE(info->findChild<QLabel *>("advice")->text(), kConnectingAdvice.shown());
         QElapsedTimer clock;
         clock.start();
         sensor->send("\x42\x00\xFF");
         QTRY_COMPARE_WITH_TIMEOUT(txtvarInfo.text, QString("The sensor did not answer."), 10000);
         QVERIFY(clock.elapsed() >= 700);
-        QVERIFY(btnConnect->isEnabled());
+        QCOMPARE(info->findChild<QLabel *>("advice")->text(), kNoAnswerAdvice.shown());
+        QVERIFY(ok_button(info)->isEnabled());
+        QVERIFY(late_answer_awaited());
+        QVERIFY(!btnConnect->isEnabled());
+        QVERIFY(!btnScan->isEnabled());
+        QCOMPARE(labelInfo->text(), kLateAnswerStatus.shown());
+    }
+
+    // The answer carries no attempt of its own: one that comes after the time-out is shown as the
+    // timed-out attempt's, naming its network, and never as the answer to a later attempt. Here
+    // the user tries another network meanwhile, with a wrong password, and the sensor answers the
+    // first attempt late, then refuses the second if it got it: "Success!" is never shown for the
+    // second. Once the late answer has come, the next attempt goes out.
+    void aLateAnswerIsTheTimedOutAttempts() {
+        answer_timeout = 300ms;
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *first = open_windows(kResultTitle.shown()).value(0);
+        QTRY_COMPARE_WITH_TIMEOUT(info_label(first)->text(), kNoAnswerText.shown(), 10000);
+        QVERIFY(first->close());
+
+        listbox->setCurrentRow(1);
+        btnConnect->click();
+        if (password_dialog())
+            confirm("wrong");
+        const Bytes second_frame = sensor->received(150ms);
+        sensor->send("\x06");
+        if (!second_frame.empty())
+            sensor->send("\x15");
+
+        QTRY_VERIFY(!answer_is_awaited() && !late_answer_awaited());
+        QList<QWidget *> successes;
+        for (QWidget *dialog : open_windows(kResultTitle.shown()))
+            if (info_label(dialog)->text() == kSuccessText.shown())
+                successes << dialog;
+        QCOMPARE(successes.size(), 1);
+        auto *note = successes.first()->findChild<QLabel *>("note");
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), kLateAnswerNote.shown().arg("Home"));
+        QVERIFY(note->geometry().bottom() < successes.first()->height());
+        QCOMPARE(successes.first(), first);
+        QVERIFY(second_frame.empty());
+
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
         QVERIFY(btnScan->isEnabled());
-        QVERIFY(ok_button(open_windows(kResultTitle.shown()).first())->isEnabled());
+        btnConnect->click();
+        confirm("wrong");
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04wrong\x04"
+                                           "1 min\x03"));
+        sensor->send("\x15");
+        QTRY_COMPARE(txtvarInfo.text, kErrorText.shown());
+    }
+
+    // Without a late answer the window stops listening and takes new attempts again once five
+    // times the time-out have passed since the frame.
+    void theHoldAfterATimeOutEndsAtItsBound() {
+        answer_timeout = 200ms;
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+        QVERIFY(!btnConnect->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(btnConnect->isEnabled(), 20000);
+        QVERIFY(clock.elapsed() >= kLateAnswerFactor * 200 - 100);
+        QVERIFY(!late_answer_awaited());
+        QVERIFY(btnScan->isEnabled());
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
+        QCOMPARE(txtvarInfo.text, kNoAnswerText.shown());
     }
 
     // A password that no Wi-Fi network takes is warned about under the entry, but may still be
@@ -594,6 +671,8 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(password_dialog() == nullptr);
         QCOMPARE(open_windows("INFO").size(), 1);
         QCOMPARE(txtvarInfo.text, QString("The sensor was disconnected."));
+        QCOMPARE(open_windows("INFO").first()->findChild<QLabel *>("advice")->text(),
+                 kDisconnectedAdvice.shown());
         QVERIFY(labelInfo->text().startsWith(kWaitingText.shown()));
     }
 

@@ -1,5 +1,6 @@
 // The Scan button offscreen: the list it fills from a pseudo-terminal sensor.
 #include "configurator_fixture.h"
+#include "setup_window/connect_dialogs.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/network_scan.h"
@@ -11,8 +12,11 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace std::chrono_literals;
 
@@ -48,6 +52,27 @@ class NetworkScanTest : public QObject {
         std::thread t = answer_list(block);
         btnScan->click();
         t.join();
+    }
+
+    // A click at `widget`'s centre as the window system queues it, to be delivered once the
+    // window's thread turns back to its events: callable from another thread.
+    struct QueuedClick {
+        QWindow *window;
+        QPointF local;
+        QPointF global;
+    };
+    static QueuedClick click_on(QWidget *widget, std::optional<QPoint> at = std::nullopt) {
+        const QPoint local = widget->mapTo(root, at.value_or(widget->rect().center()));
+        return {root->windowHandle(), QPointF(local), QPointF(root->mapToGlobal(local))};
+    }
+    static void queue(const QueuedClick &click) {
+        using Async = QWindowSystemInterface::AsynchronousDelivery;
+        QWindowSystemInterface::handleMouseEvent<Async>(click.window, click.local, click.global,
+                                                        Qt::LeftButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<Async>(click.window, click.local, click.global,
+                                                        Qt::NoButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonRelease);
     }
 
     static QMessageBox *no_list_message() {
@@ -162,6 +187,93 @@ class NetworkScanTest : public QObject {
         t.join();
         QCOMPARE(during, std::optional(Qt::WaitCursor));
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // Clicks made while the scan holds the window wait in the window system's queue: they are
+    // dropped, not run once it ends. Two clicks on Scan make one list request on the wire; a click
+    // on a row and then on Connect opens no dialog, for a row that now holds another network.
+    void clicksMadeDuringAScanAreDropped() {
+        scan_with("\x02one\ntwo\n\x03");
+        listbox->setCurrentRow(0);
+        QVERIFY(btnConnect->isEnabled());
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        const QueuedClick scan = click_on(btnScan);
+        const QueuedClick row =
+            click_on(listbox->viewport(), listbox->visualItemRect(listbox->item(1)).center());
+        const QueuedClick connect = click_on(btnConnect);
+        bool asked = false;
+        std::thread t([&] {
+            asked = sensor->received(2s) == "\x06";
+            for (const QueuedClick &click : {scan, scan, row, connect})
+                queue(click);
+            sensor->send("\x02three\nfour\n\x03");
+        });
+        btnScan->click();
+        t.join();
+        QVERIFY(asked);
+        // Whatever is still queued now reaches the window.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        QVERIFY(sensor->received(150ms).empty());
+        QVERIFY(visible_window(kPasswordTitle.shown()) == nullptr);
+        QCOMPARE(row_bytes(), (QList<QByteArray>{"three", "four"}));
+        // A click made now is the user's own.
+        std::thread again = answer_list("\x02"
+                                        "five\n\x03");
+        queue(scan);
+        QTRY_COMPARE(row_bytes(), QList<QByteArray>{"five"});
+        again.join();
+    }
+
+    // Before the scan holds the window, the status line says so, painted, and Scan is disabled;
+    // after it, the status line says what came.
+    void theStatusLineDuringAndAfterAScan_data() {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a whole list") << QByteArray("\x02one\n\x03") << kFoundText.shown();
+        QTest::newRow("a list cut before its end byte")
+            << QByteArray("\x02one\ntw") << kListCutText.shown();
+    }
+    void theStatusLineDuringAndAfterAScan() {
+        QFETCH(QByteArray, block);
+        QFETCH(QString, after);
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        std::mutex painted_lock;
+        QStringList painted;
+        struct PaintRecorder : QObject {
+            std::function<void()> record;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::Paint)
+                    record();
+                return false;
+            }
+        } recorder;
+        recorder.record = [&] {
+            std::lock_guard lock(painted_lock);
+            painted << labelInfo->text();
+        };
+        labelInfo->installEventFilter(&recorder);
+        QStringList painted_before_the_request;
+        std::optional<bool> scan_enabled;
+        std::thread t([&] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            {
+                // The window's thread is blocked in the exchange meanwhile.
+                std::lock_guard lock(painted_lock);
+                painted_before_the_request = painted;
+            }
+            scan_enabled = btnScan->isEnabled();
+            sensor->send(block.toStdString());
+        });
+        btnScan->click();
+        t.join();
+        labelInfo->removeEventFilter(&recorder);
+        QVERIFY2(painted_before_the_request.contains(kScanningText.shown()),
+                 qPrintable(painted_before_the_request.join(" | ")));
+        QCOMPARE(scan_enabled, std::optional(false));
+        QCOMPARE(labelInfo->text(), after);
+        QVERIFY(btnScan->isEnabled());
+        QCOMPARE(row_bytes().value(0), QByteArray("one"));
     }
 
     void aSecondScanReplacesEveryRowAndTheSelection() {

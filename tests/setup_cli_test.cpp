@@ -309,6 +309,49 @@ class SetupCliTest : public QObject {
         QCOMPARE(run.status, status);
     }
 
+    // Standard error names the port the sensor was found on, whether looked for or named, and
+    // warns, as the window does, about a password no Wi-Fi network takes, which is still sent.
+    void joinNamesThePortAndWarnsAboutThePassword_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("found among the ports") << false << QByteArray("s3cret-pw") << false;
+        QTest::newRow("the port named") << true << QByteArray("s3cret-pw") << false;
+        QTest::newRow("7 characters") << false << QByteArray("s3cret7") << true;
+        QTest::newRow("64, not hexadecimal") << true << QByteArray(64, 'g') << true;
+        QTest::newRow("64 hexadecimal digits") << true << QByteArray(64, 'F') << false;
+        QTest::newRow("empty: an open network") << false << QByteArray("") << false;
+    }
+    void joinNamesThePortAndWarnsAboutThePassword() {
+        QFETCH(bool, named);
+        QFETCH(QByteArray, password);
+        QFETCH(bool, warned);
+        PtySensor sensor(*dir, "tty.quenlor");
+        const QString port = QString::fromStdString(sensor.link_path());
+        QProcess cli;
+        start(cli,
+              (named ? QStringList{"--port", port} : QStringList{"--device-dir", dir->path()}) +
+                  QStringList{"join", "Home"},
+              password + "\n");
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor), frame("Home", password.toStdString(), "1 min"));
+        sensor.send("\x06");
+        Run run = finish(cli);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 characters: the sensor will "
+                                  "probably not join.\n"),
+                 warned);
+        QVERIFY2(run.err.contains("Found the sensor on " + port.toUtf8() + ".\n"),
+                 run.err.constData());
+    }
+
+    // The period goes as typed: the help does not make it look like a choice among twelve.
+    void thePeriodsHelpSaysItIsSentAsTyped() {
+        Run help = run_cli({"--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY2(help.out.simplified().contains("The text is sent as typed"), help.out.constData());
+    }
+
     void noAnswerInTimeEndsWithStatus3() {
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
@@ -320,6 +363,10 @@ class SetupCliTest : public QObject {
         auto waited = std::chrono::steady_clock::now() - sent;
         QCOMPARE(run.status, 3);
         QVERIFY(run.err.contains("did not answer within 1 s"));
+        // A run made now could take this frame's late answer for its own.
+        QVERIFY2(run.err.simplified().contains("Unplug the sensor and plug it in again before you "
+                                               "run the command again"),
+                 run.err.constData());
         QVERIFY(waited >= 900ms);
         QVERIFY(waited < 10s);
     }

@@ -7,6 +7,7 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
+#include "setup_window/network_scan.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -157,6 +158,7 @@ class TextFitTest : public QObject {
 
   private slots:
     void cleanup() {
+        answer_timeout = std::chrono::seconds(60);
         close_configurator();
         sensor.reset();
         install_translation({});
@@ -187,9 +189,15 @@ class TextFitTest : public QObject {
         QVERIFY(start_found());
         for (QLabel *label : {labelInfo, labelComboTitle, labelScanWifi})
             verify_label_holds_text(label);
-        // The waiting text with its three dots is the longest status text.
-        display_text(kWaitingText.shown() + "...");
-        verify_label_holds_text(labelInfo);
+        // The status texts of waiting (with its three dots), scanning, a cut list and a late
+        // answer still awaited.
+        for (const QString &status :
+             {kWaitingText.shown() + "...", kScanningText.shown(), kListCutText.shown(),
+              kLateAnswerStatus.shown()}) {
+            display_text(status);
+            verify_label_holds_text(labelInfo);
+            verify_apart_and_inside(root);
+        }
         for (QAbstractButton *button :
              {static_cast<QAbstractButton *>(btnScan), static_cast<QAbstractButton *>(btnConnect)})
             verify_button_holds_text(button);
@@ -229,6 +237,8 @@ class TextFitTest : public QObject {
                 << QString(language) << QString("short");
             QTest::addRow("%s, a refused byte in the period", language)
                 << QString(language) << QString();
+            QTest::addRow("%s, the sensor unplugged", language)
+                << QString(language) << QString("unplug");
         }
     }
     void theLinesUnderThePasswordEntry() {
@@ -239,29 +249,47 @@ class TextFitTest : public QObject {
         btnConnect->click();
         QWidget *dialog = visible_window(kPasswordTitle.shown());
         QVERIFY(dialog);
-        if (typed.isEmpty())
+        if (typed.isEmpty()) {
             timerCombo->setCurrentText(QString("1440 min") + QChar(4));
-        else
+        } else if (typed == "unplug") {
+            sensor->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().startsWith(kWaitingText.shown()), 5000);
+        } else {
             QTest::keyClicks(dialog->findChild<QLineEdit *>(), typed);
+        }
         auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
         QVERIFY(line->isVisible());
         verify_wrapped_label_holds_text(line);
         verify_apart_and_inside(dialog);
     }
 
+    // Every ending of the result dialog: the answer in time, the time-out, a late answer (with
+    // the note that names the network, the longest name here) and an unplug.
     void theResultDialog_data() {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("late");
         QTest::addColumn<QByteArray>("answer");
         for (const char *language : {"en", "fr", "de", "es"}) {
-            QTest::addRow("%s, connecting", language) << QString(language) << QByteArray();
-            QTest::addRow("%s, success", language) << QString(language) << QByteArray("\x06");
-            QTest::addRow("%s, error", language) << QString(language) << QByteArray("\x15");
+            QTest::addRow("%s, connecting", language) << QString(language) << false << QByteArray();
+            QTest::addRow("%s, success", language)
+                << QString(language) << false << QByteArray("\x06");
+            QTest::addRow("%s, error", language) << QString(language) << false << QByteArray("\x15");
+            QTest::addRow("%s, no answer", language) << QString(language) << true << QByteArray();
+            QTest::addRow("%s, late success", language)
+                << QString(language) << true << QByteArray("\x06");
+            QTest::addRow("%s, late error", language)
+                << QString(language) << true << QByteArray("\x15");
+            QTest::addRow("%s, disconnected", language)
+                << QString(language) << false << QByteArray("unplug");
         }
     }
     void theResultDialog() {
         QFETCH(QString, language);
+        QFETCH(bool, late);
         QFETCH(QByteArray, answer);
         install_translation({language});
+        if (late)
+            answer_timeout = std::chrono::milliseconds(200);
         QVERIFY(start_found());
         btnConnect->click();
         QWidget *password = visible_window(kPasswordTitle.shown());
@@ -269,9 +297,14 @@ class TextFitTest : public QObject {
         password->findChild<QPushButton *>()->click();
         QWidget *dialog = visible_window(kResultTitle.shown());
         QVERIFY(dialog);
-        if (!answer.isEmpty()) {
+        if (late)
+            QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+        if (answer == "unplug") {
+            sensor->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(!answer_is_awaited(), 5000);
+        } else if (!answer.isEmpty()) {
             sensor->send(answer.toStdString());
-            QTRY_VERIFY(!answer_is_awaited());
+            QTRY_VERIFY(!answer_is_awaited() && !late_answer_awaited());
         }
         verify_label_holds_text(dialog->findChild<QLabel *>());
         if (auto *advice = dialog->findChild<QLabel *>("advice"); advice->isVisible()) {
@@ -279,6 +312,10 @@ class TextFitTest : public QObject {
             QVERIFY2(advice->geometry().bottom() < dialog->findChild<QPushButton *>()->y(),
                      "the advice runs into OK");
         }
+        auto *note = dialog->findChild<QLabel *>("note");
+        QCOMPARE(note->isVisible(), late && !answer.isEmpty());
+        if (note->isVisible())
+            verify_label_holds_text(note);
         verify_button_holds_text(dialog->findChild<QPushButton *>());
         verify_apart_and_inside(dialog);
         verify_on_screen(dialog);

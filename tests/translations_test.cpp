@@ -54,6 +54,20 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kStillAnsweringText, "The sensor is still answering the previous attempt: please wait."},
     {kPasswordLengthWarning,
      "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."},
+    {kConnectingAdvice, "The sensor's answer can take up to a minute."},
+    {kNoAnswerAdvice, "The settings may have reached it: a late answer still shows here. To try "
+                      "again at once, unplug the sensor and plug it in again."},
+    {kDisconnectedAdvice, "The settings may have reached it. Plug the sensor in again; once the "
+                          "window has found it, scan and connect again."},
+    {kNothingSentAdvice, "Nothing was sent to it. Plug the sensor in again; once the window has "
+                         "found it, scan and connect again."},
+    {kLateAnswerNote, "A late answer, to the settings for %1."},
+    {kLateAnswerStatus, "The sensor may still answer the last settings.\nTo start over now, "
+                        "unplug it and plug it in again."},
+    {kGoneSensorLine, "The sensor this dialog was opened for was disconnected: OK sends nothing."},
+    {kScanningText, "Scanning for Wi-Fi networks..."},
+    {kListCutText, "The list was cut before its end: names may be missing.\nPress Scan to ask "
+                   "again."},
     {kNotFoundLinkText, "Sensor not found?"},
     {kNotFoundTitle, "Sensor not found"},
     {kCheckAgainText, "Check again"},

@@ -8,6 +8,7 @@
 #include "setup_window/main_window.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -82,6 +83,7 @@ class UnplugTest : public QObject {
     }
     void cleanup() {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
+        answer_timeout = 60s;
         close_configurator();
         sensor.reset();
     }
@@ -172,6 +174,58 @@ class UnplugTest : public QObject {
                                            "1 min\x03"));
         sensor->send("\x06");
         QTRY_COMPARE(result_text(), kSuccessText.shown());
+    }
+
+    // A password dialog belongs to the sensor it was opened for: left open across an unplug, with
+    // a sensor plugged in meanwhile (the same one or another), its OK sends nothing to that
+    // sensor, whose list never held the network, and says the sensor was disconnected.
+    void aPasswordDialogOfAGoneSensorSendsNothingToTheNext() {
+        btnConnect->click();
+        QWidget *password = dialog_titled(kPasswordTitle.shown());
+        QVERIFY(password);
+        password->findChild<QLineEdit *>()->insert("pw");
+        sensor->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
+        QVERIFY(plug_back());
+        QCOMPARE(dialog_titled(kPasswordTitle.shown()), password);
+        auto *line = password->findChild<QLabel *>("line_under_the_entry");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), kGoneSensorLine.shown());
+        press_ok(password);
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(result_text(), QString("The sensor was disconnected."));
+        QCOMPARE(dialog_titled(kResultTitle.shown())->findChild<QLabel *>("advice")->text(),
+                 kNothingSentAdvice.shown());
+        QVERIFY(!answer_is_awaited());
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
+    }
+
+    // A result dialog too: an attempt that timed out ends with its sensor, and an answer from the
+    // sensor plugged in next is nobody's; the window takes new attempts on it at once.
+    void aTimedOutAttemptEndsWithItsSensor() {
+        answer_timeout = 300ms;
+        btnConnect->click();
+        press_ok(dialog_titled(kPasswordTitle.shown()));
+        QCOMPARE(sensor->received(), Bytes("\x01Home\x04"
+                                           "enter wifi password\x04"
+                                           "1 min\x03"));
+        QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+        QCOMPARE(result_text(), kNoAnswerText.shown());
+        sensor->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
+        QVERIFY(!late_answer_awaited());
+        QCOMPARE(result_text(), QString("The sensor was disconnected."));
+        QVERIFY(plug_back());
+        sensor->send("\x06");
+        add_row("Office");
+        listbox->setCurrentRow(0);
+        QVERIFY(btnConnect->isEnabled());
+        QVERIFY(btnScan->isEnabled());
+        btnConnect->click();
+        press_ok(dialog_titled(kPasswordTitle.shown()));
+        QCOMPARE(sensor->received(), Bytes("\x01Office\x04"
+                                           "enter wifi password\x04"
+                                           "1 min\x03"));
     }
 
     // At rest the window only asks the system about the port: the sensor sees no byte, and a
