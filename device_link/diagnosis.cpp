@@ -1,5 +1,7 @@
 #include "device_link/diagnosis.h"
 
+#include "device_link/discovery.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -20,12 +22,8 @@ std::string port_key(const std::string &port) {
     });
     return name;
 #elif defined(__APPLE__)
-    // The dial-in and the callout device of one port: /dev/tty.x and /dev/cu.x.
-    const std::string name = fs::path(port).filename().string();
-    for (const char *prefix : {"tty.", "cu."})
-        if (name.starts_with(prefix))
-            return name.substr(std::string(prefix).size());
-    return name;
+    // The dial-in and the callout device of one port, /dev/tty.x and /dev/cu.x, are one.
+    return device_name_of(port);
 #else
     // The kernel's name of the tty: the last target of the port's links (tty.x -> ttyUSB0).
     constexpr int kMostLinks = 40; // more links than any device name is made of: a loop

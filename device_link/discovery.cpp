@@ -37,18 +37,14 @@ std::string device_name_of(const std::string &port) {
     return port.substr(0, name_at) + "tty." + port.substr(name_at + 3);
 }
 
-std::string sensor_port;
-
 int scan_serial_ports(const std::string &device_dir) {
     std::set<std::string> tried;
     for (const auto &port : candidate_ports(device_dir)) {
         if (!tried.insert(device_name_of(port)).second)
             continue;
         try {
-            if (probe_serial_port(port)) {
-                sensor_port = port;
+            if (probe_serial_port(port))
                 return 1;
-            }
         } catch (const SerialError &) {
             // A candidate that fails counts as one without the sensor; the pass goes on.
         }

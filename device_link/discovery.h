@@ -20,9 +20,6 @@ std::string device_name_of(const std::string &port);
 // fails (it is then closed), so that a caller naming one port can say why.
 int probe_serial_port(const std::string &port);
 
-// The candidate that the last discovery pass which found the sensor left `s` open on.
-extern std::string sensor_port;
-
 // One discovery pass: 1 when a candidate answered the probe (`s` is then open on it), 0 when
 // none did. Of two names of one device (device_name_of()), only the first listed is tried. A
 // candidate that fails in any way counts as one without the sensor. Throws

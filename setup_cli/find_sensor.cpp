@@ -122,8 +122,7 @@ void find_sensor(const Request &request) {
         throw device_dir_error(request, e);
     }
     // Among several sensors the first found is the one set up: the user must know which.
-    std::cerr << "Found the sensor on " << (request.port ? request.port->toStdString() : sensor_port)
-              << "." << std::endl;
+    std::cerr << "Found the sensor on " << s.name() << "." << std::endl;
 }
 
 RunError device_dir_error(const Request &request, const std::filesystem::filesystem_error &e) {
