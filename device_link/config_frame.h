@@ -28,3 +28,12 @@ enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.
 Answer classify_answer(std::optional<std::uint8_t> byte);
+
+// The frame as it may be shown to someone helping the user: each byte in hex, but the password's
+// bytes replaced by their count, "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03".
+// It is built without the password, so that no form of it can leak.
+std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
+                                   const Bytes &period);
+
+// The answer byte as such a text names it: "06 (ACK)", "15 (NAK)"; "none" for no answer.
+std::string answer_byte_name(Answer answer);

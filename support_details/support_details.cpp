@@ -1,0 +1,49 @@
+#include "support_details/support_details.h"
+
+#include "device_link/adapter.h"
+#include "name_text/name_text.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+
+namespace {
+
+// Local time with its offset from UTC and milliseconds, so that support can set it beside the
+// sensor's own log: "2026-12-16T07:12:03.120+01:00".
+std::string time_text(std::chrono::system_clock::time_point time) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
+}
+
+std::string system_text() {
+    return QSysInfo::prettyProductName().toStdString() + " (" +
+           QSysInfo::kernelType().toStdString() + " " + QSysInfo::kernelVersion().toStdString() +
+           ", " + QSysInfo::currentCpuArchitecture().toStdString() + ")";
+}
+
+} // namespace
+
+std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir) {
+    std::string text = "Program: " + attempt.program + "\n";
+    text += "System: " + system_text() + "\n";
+    text += "Port: " + attempt.port + "\n";
+    const std::optional<AdapterIdentity> adapter = adapter_of(attempt.port, sys_dir);
+    text += "Adapter: " +
+            (adapter ? adapter_description(*adapter) : std::string("none that the system names")) +
+            "\n";
+    text += "Network: \"" + name_as_text(attempt.ssid) + "\"\n";
+    text += "Period: \"" + name_as_text(attempt.period) + "\"\n";
+    text += "Frame: " +
+            trame_without_password(attempt.ssid, attempt.password_size, attempt.period) + "\n";
+    text += "Sent: " + (attempt.sent ? time_text(*attempt.sent) : std::string("not sent")) + "\n";
+    text += "Answer: " + answer_byte_name(attempt.answer);
+    if (attempt.answer != Answer::none && attempt.answered)
+        text += " at " + time_text(*attempt.answered);
+    else if (attempt.answer == Answer::none && !attempt.no_answer.empty())
+        text += " (" + attempt.no_answer + ")";
+    else if (attempt.answer == Answer::none)
+        text += " yet (still waiting)";
+    return text + "\n";
+}
