@@ -75,9 +75,9 @@ std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
     // between the two EOTs.
     const Bytes frame = build_trame(ssid, Bytes(), period);
     const std::size_t password_at = 1 + ssid.size() + 1;
-    return hex_bytes(frame.substr(0, password_at)) + " <password: " +
-           std::to_string(password_size) + (password_size == 1 ? " byte> " : " bytes> ") +
-           hex_bytes(frame.substr(password_at));
+    return hex_bytes(frame.substr(0, password_at)) +
+           " <password: " + std::to_string(password_size) +
+           (password_size == 1 ? " byte> " : " bytes> ") + hex_bytes(frame.substr(password_at));
 }
 
 std::string answer_byte_name(Answer answer) {

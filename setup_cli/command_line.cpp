@@ -97,6 +97,11 @@ struct Options {
         "password-file", "join: read the password from the first line of FILE.", "FILE"};
     QCommandLineOption timeout{
         "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
+    QCommandLineOption details{
+        "details", "join: then print, on standard error, details to send the seller's support: "
+                   "the program, the system, the port and its adapter, the network, the period, "
+                   "the frame with the password's bytes replaced by their count, when it went "
+                   "out and the answer. The password is never in them."};
     QCommandLineOption all_sensors{"all",
                                    "join: set up every sensor that answers, at once, each on its "
                                    "own port, and look on until a look finds no new one 2 s or "
@@ -113,9 +118,9 @@ struct Options {
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
-        return {help,          version, port,        find_timeout, device_dir,
-                sys_dir,       json,    json_lines,  hex,          period,
-                password_file, timeout, all_sensors, watch,        password};
+        return {help,    version,     port,  find_timeout, device_dir,    sys_dir,
+                json,    json_lines,  hex,   period,       password_file, timeout,
+                details, all_sensors, watch, password};
     }
 };
 
@@ -191,6 +196,9 @@ void read_join(const QCommandLineParser &parser, const Options &o, const QString
         usage_error("--all and --port do not go together: --all looks at every port.");
     if (request.json && !request.all)
         usage_error("--json goes with join only with --all.");
+    request.details = parser.isSet(o.details);
+    if (request.details && request.all)
+        usage_error("--details goes with join of one sensor, not with --all.");
     request.json_lines = parser.isSet(o.json_lines);
     if (request.json_lines && !request.all)
         usage_error("--json-lines goes with join --all.");
@@ -226,8 +234,8 @@ const CommandRow kCommands[] = {
      "the text around (and a space at either end) as \\u{HHHH}, and a backslash as \\\\."},
     {"join",
      "NETWORK",
-     {"hex", "period", "password-file", "timeout", "find-timeout", "all", "watch", "json",
-      "json-lines"},
+     {"hex", "period", "password-file", "timeout", "details", "find-timeout", "all", "watch",
+      "json", "json-lines"},
      join_network,
      "Send the network, its password and the update period to the sensor, then wait until it "
      "has joined the network. NETWORK is the name as text, sent as UTF-8; for a name drawn with "

@@ -31,6 +31,7 @@ struct Request {
     Bytes period;            // UTF-8
     std::optional<QString> password_file;
     std::chrono::milliseconds answer_timeout{60000};
+    bool details = false; // join: what support needs to know, on standard error at the end
     bool all = false;   // join: every sensor that answers, each on its own link
     bool watch = false; // join --all: keep looking, and set up each sensor as it comes
 };

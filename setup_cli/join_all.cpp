@@ -4,6 +4,7 @@
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
+#include "name_text/name_text.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 
@@ -80,9 +81,9 @@ const char *json_name_of(Result result) {
 
 QJsonObject json_row_of(const Outcome &outcome) {
     return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
-                       {"serial", outcome.serial
-                                      ? QJsonValue(QString::fromStdString(*outcome.serial))
-                                      : QJsonValue()},
+                       {"serial", outcome.serial ? QJsonValue(QString::fromStdString(
+                                                       name_as_text(*outcome.serial)))
+                                                 : QJsonValue()},
                        {"result", QLatin1String(json_name_of(outcome.result))}};
 }
 
@@ -326,7 +327,7 @@ class Fleet {
             return;
         std::cout << outcome.port;
         if (outcome.serial)
-            std::cout << " (serial " << *outcome.serial << ")";
+            std::cout << " (serial " << name_as_text(*outcome.serial) << ")";
         std::cout << ": " << text_of(outcome.result) << std::endl;
     }
 

@@ -8,7 +8,9 @@
 #include "setup_cli/frame_fields.h"
 #include "setup_cli/join_all.h"
 #include "setup_cli/password.h"
+#include "support_details/support_details.h"
 
+#include <QFile>
 #include <iostream>
 
 namespace {
@@ -28,6 +30,15 @@ Answer await_answer(std::chrono::milliseconds timeout) {
     }
 }
 
+// With --details: what support needs to know about the attempt, once its end is known.
+void print_details(const Request &request, const AttemptRecord &attempt) {
+    if (!request.details)
+        return;
+    std::cerr << "Details for support (the password is not in them):\n"
+              << attempt_details(attempt, QFile::encodeName(request.sys_dir).toStdString())
+              << std::flush;
+}
+
 } // namespace
 
 int join_network(const Request &request) {
@@ -45,12 +56,31 @@ int join_network(const Request &request) {
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "
               << "\"" << request.period << "\"..." << std::endl;
-    s.write(build_trame(request.network, password, request.period));
-    std::cerr << "Waiting for the sensor to join the network (at most "
-              << seconds_text(request.answer_timeout) << ")..." << std::endl;
-    switch (await_answer(request.answer_timeout)) {
+    AttemptRecord attempt;
+    attempt.program = "quenlor-setup " QUENLOR_SETUP_VERSION;
+    attempt.port = s.name();
+    attempt.ssid = request.network;
+    attempt.password_size = password.size();
+    attempt.period = request.period;
+    try {
+        s.write(build_trame(request.network, password, request.period));
+        attempt.sent = std::chrono::system_clock::now();
+        std::cerr << "Waiting for the sensor to join the network (at most "
+                  << seconds_text(request.answer_timeout) << ")..." << std::endl;
+        attempt.answer = await_answer(request.answer_timeout);
+    } catch (const SerialError &e) {
+        attempt.no_answer = std::string("the link failed: ") + e.what();
+        print_details(request, attempt);
+        throw;
+    }
+    if (attempt.answer == Answer::none)
+        attempt.no_answer = "no answer within " + seconds_text(request.answer_timeout);
+    else
+        attempt.answered = std::chrono::system_clock::now();
+    switch (attempt.answer) {
     case Answer::success:
         std::cout << "Success! The sensor has joined " << network << "." << std::endl;
+        print_details(request, attempt);
         return kDone;
     case Answer::failure:
         std::cout << "Not joined: the sensor could not join " << network << "." << std::endl;
@@ -58,10 +88,12 @@ int join_network(const Request &request) {
                      "2.4 GHz one within the sensor's reach (quenlor-setup list shows the "
                      "networks it sees), then run the command again."
                   << std::endl;
+        print_details(request, attempt);
         return kRefused;
     case Answer::none:
         break;
     }
+    print_details(request, attempt);
     // The answer names no frame, and a later run cannot know of this one: a late answer to this
     // frame would be taken for the answer to the next run's, unless the sensor is restarted.
     throw RunError(kNoAnswer,

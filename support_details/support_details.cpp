@@ -35,8 +35,9 @@ std::string attempt_details(const AttemptRecord &attempt, const std::string &sys
             "\n";
     text += "Network: \"" + name_as_text(attempt.ssid) + "\"\n";
     text += "Period: \"" + name_as_text(attempt.period) + "\"\n";
-    text += "Frame: " +
-            trame_without_password(attempt.ssid, attempt.password_size, attempt.period) + "\n";
+    text +=
+        "Frame: " + trame_without_password(attempt.ssid, attempt.password_size, attempt.period) +
+        "\n";
     text += "Sent: " + (attempt.sent ? time_text(*attempt.sent) : std::string("not sent")) + "\n";
     text += "Answer: " + answer_byte_name(attempt.answer);
     if (attempt.answer != Answer::none && attempt.answered)

@@ -17,7 +17,7 @@ struct AttemptRecord {
     std::string port;    // as the discovery pass named it
     Bytes ssid;          // the frame's bytes, as the sensor sent them
     std::size_t password_size = 0;
-    Bytes period; // UTF-8, as sent
+    Bytes period;                                                  // UTF-8, as sent
     std::optional<std::chrono::system_clock::time_point> sent;     // the frame went out
     std::optional<std::chrono::system_clock::time_point> answered; // the answer came
     Answer answer = Answer::none;

@@ -1,7 +1,7 @@
 // quenlor-setup run as its own program, the way scripts run it: against the sensor simulator, and
 // against sensors played by the test on pseudo-terminals, reading its exit status and output.
-#include "name_text/name_text.h"
 #include "interactive_shell.h"
+#include "name_text/name_text.h"
 #include "pty_sensor.h"
 #include "sysfs_tree.h"
 #include "tools/simulator_process.h"
@@ -16,8 +16,8 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
-#include <grp.h>
 #include <filesystem>
+#include <grp.h>
 #include <memory>
 #include <pty.h>
 #include <sys/stat.h>
@@ -345,6 +345,65 @@ class SetupCliTest : public QObject {
                  run.err.constData());
     }
 
+    // --details gives support every fact of the attempt but the password: the frame shows the
+    // number of the password's bytes in their place, and no form of the password is printed,
+    // even where it is a part of the network's name.
+    void detailsForSupportHoldNoPassword_data() {
+        QTest::addColumn<QByteArray>("network");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("answerLine");
+        QTest::newRow("refused") << QByteArray("Home") << QByteArray("hunter2024")
+                                 << QByteArray("\x15") << QByteArray("Answer: 15 (NAK) at ");
+        QTest::newRow("joined, UTF-8") << QByteArray("Home") << QByteArray("p\xC3\xA4sswort!")
+                                       << QByteArray("\x06") << QByteArray("Answer: 06 (ACK) at ");
+        QTest::newRow("a part of the name")
+            << QByteArray("HomeNet5G") << QByteArray("HomeNet5") << QByteArray("\x15")
+            << QByteArray("Answer: 15 (NAK) at ");
+        QTest::newRow("no answer")
+            << QByteArray("Home") << QByteArray("correct horse") << QByteArray()
+            << QByteArray("Answer: none (no answer within 0.5 s)");
+    }
+    void detailsForSupportHoldNoPassword() {
+        QFETCH(QByteArray, network);
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, answerLine);
+        PtySensor sensor(*dir, "tty.quenlor");
+        const QString port = QString::fromStdString(sensor.link_path());
+        QProcess cli;
+        start(cli,
+              {"--port", port, "join", QString::fromUtf8(network), "--period", "15 min",
+               "--timeout", "0.5", "--details"},
+              password + "\n");
+        QVERIFY(sensor.answer_probe('\x09'));
+        QCOMPARE(frame_from(sensor),
+                 frame(network.toStdString(), password.toStdString(), "15 min"));
+        sensor.send(answer.toStdString());
+        Run run = finish(cli);
+        const qsizetype at =
+            run.err.indexOf("Details for support (the password is not in them):\n");
+        QVERIFY2(at >= 0, run.err.constData());
+        const QList<QByteArray> lines = run.err.mid(at).split('\n');
+        QVERIFY2(lines.size() > 9, run.err.constData());
+        QVERIFY(lines[1].startsWith("Program: quenlor-setup "));
+        QCOMPARE(lines[3], "Port: " + port.toUtf8());
+        QCOMPARE(lines[5], "Network: \"" + network + "\"");
+        QCOMPARE(lines[6], QByteArray("Period: \"15 min\""));
+        QCOMPARE(lines[7], "Frame: 01 " + network.toHex(' ').toUpper() +
+                               " 04 <password: " + QByteArray::number(password.size()) +
+                               " bytes> 04 31 35 20 6D 69 6E 03");
+        QVERIFY(lines[8].startsWith("Sent: "));
+        QVERIFY2(lines[9].startsWith(answerLine), lines[9].constData());
+        // Everything printed, less the name wherever it stands (as itself and in hex).
+        QByteArray printed = run.out + run.err;
+        printed.replace(network, "").replace(network.toHex(' ').toUpper(), "");
+        for (const QByteArray &form :
+             {password, password.toHex(), password.toHex(' '), password.toHex().toUpper(),
+              password.toHex(' ').toUpper(), password.toBase64()})
+            QVERIFY2(!printed.contains(form), form.constData());
+    }
+
     // The period goes as typed: the help does not make it look like a choice among twelve.
     void thePeriodsHelpSaysItIsSentAsTyped() {
         Run help = run_cli({"--help"});
@@ -535,9 +594,9 @@ class SetupCliTest : public QObject {
             // 148: stopped by SIGTSTP.
             QVERIFY2(shell_echoes_and_says("148"), shell.shown().constData());
             shell.type("fg\n");
-            QVERIFY2(shell.await("Typing starts over: type the whole password again.\r\n" +
-                                 kPrompt),
-                     shell.shown().constData());
+            QVERIFY2(
+                shell.await("Typing starts over: type the whole password again.\r\n" + kPrompt),
+                shell.shown().constData());
         }
         if (interrupted) {
             shell.type(typedBeforeEachStop + "\x03");
@@ -953,8 +1012,9 @@ class SetupCliTest : public QObject {
         Run run = run_cli(ports);
         QCOMPARE(run.status, 2);
         const QList<QByteArray> lines = run.out.split('\n');
-        const qsizetype at = lines.indexOf(port.toLocal8Bit() + ": not a serial port (read settings of " +
-                                           port.toLocal8Bit() + ": Inappropriate ioctl for device)");
+        const qsizetype at =
+            lines.indexOf(port.toLocal8Bit() + ": not a serial port (read settings of " +
+                          port.toLocal8Bit() + ": Inappropriate ioctl for device)");
         QVERIFY2(at >= 0 && at + 1 < lines.size(), run.out.constData());
         QCOMPARE(lines[at + 1],
                  QByteArray("  adapter: WCH CH340 (QinHeng), USB 1a86:7523, serial A1B2"));

@@ -36,8 +36,8 @@ class SupportDetailsTest : public QObject {
             << "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03";
         QTest::newRow("one byte") << QByteArray("A") << 1 << QByteArray("5")
                                   << "01 41 04 <password: 1 byte> 04 35 03";
-        QTest::newRow("no password, no period") << QByteArray("A") << 0 << QByteArray()
-                                                << "01 41 04 <password: 0 bytes> 04 03";
+        QTest::newRow("no password, no period")
+            << QByteArray("A") << 0 << QByteArray() << "01 41 04 <password: 0 bytes> 04 03";
         QTest::newRow("name not UTF-8, with EOT")
             << QByteArray("\xE9\x04", 2) << 63 << QByteArray("1 min")
             << "01 E9 04 04 <password: 63 bytes> 04 31 20 6D 69 6E 03";
@@ -82,8 +82,8 @@ class SupportDetailsTest : public QObject {
                                   << "Answer: none (no answer within 60 s)";
         QTest::newRow("unplugged") << int(Answer::none) << "the sensor was disconnected"
                                    << "Answer: none (the sensor was disconnected)";
-        QTest::newRow("still waiting") << int(Answer::none) << QString()
-                                       << "Answer: none yet (still waiting)";
+        QTest::newRow("still waiting")
+            << int(Answer::none) << QString() << "Answer: none yet (still waiting)";
     }
     void howTheWaitEnded() {
         QFETCH(int, answer);
@@ -94,36 +94,6 @@ class SupportDetailsTest : public QObject {
         attempt.no_answer = noAnswer.toStdString();
         const QString text = QString::fromStdString(attempt_details(attempt));
         QVERIFY2(text.split('\n', Qt::SkipEmptyParts).last().startsWith(line), qPrintable(text));
-    }
-
-    // The text depends on the password's length alone: two passwords of one length give the same
-    // text, so not a byte of either is in it, even where the password is part of the name.
-    void noPasswordInAnyForm_data() {
-        QTest::addColumn<QByteArray>("ssid");
-        QTest::addColumn<QString>("password");
-        QTest::newRow("ASCII") << QByteArray("Home") << "hunter2024";
-        QTest::newRow("UTF-8") << QByteArray("Home") << QString("pässwörd€");
-        QTest::newRow("part of the network's name") << QByteArray("HomeNet5G") << "Net5G";
-        QTest::newRow("the network's name") << QByteArray("Office") << "Office";
-        QTest::newRow("64 hex digits") << QByteArray("Lab") << QString(64, 'a');
-    }
-    void noPasswordInAnyForm() {
-        QFETCH(QByteArray, ssid);
-        QFETCH(QString, password);
-        const QByteArray bytes = password.toUtf8();
-        const QString text =
-            QString::fromStdString(attempt_details(refused_attempt(ssid, bytes.size())));
-        QString other = QString(bytes.size(), QChar('#'));
-        QCOMPARE(QString::fromStdString(attempt_details(refused_attempt(ssid, other.size()))),
-                 text);
-        // The name is in the text, as itself and in the frame's hex.
-        const QString withoutName = QString(text)
-                                        .remove(QString::fromUtf8(ssid))
-                                        .remove(QString::fromLatin1(ssid.toHex(' ').toUpper()));
-        QVERIFY(!withoutName.contains(password));
-        for (const QByteArray &hex : {bytes.toHex(), bytes.toHex(' '), bytes.toHex().toUpper(),
-                                      bytes.toHex(' ').toUpper()})
-            QVERIFY(!withoutName.contains(QString::fromLatin1(hex)));
     }
 };
 
