@@ -106,7 +106,8 @@ GuestVm::GuestVm(const fs::path &guest_dir, const fs::path &programs, const fs::
         "-M", "q35", "-m", "384", "-smp", "1", "-display", "none", "-no-reboot",
         "-kernel", QString::fromStdString((guest_dir / "vmlinuz").string()),
         "-initrd", QString::fromStdString(initrd.string()),
-        "-append", "console=ttyS0 quiet panic=-1",
+        // The kernel's check of the timer fails now and then on a busy machine under TCG.
+        "-append", "console=ttyS0 quiet panic=-1 no_timer_check",
         "-serial", QString::fromStdString("file:" + (work_ / "console.log").string()),
         // The commands' own line: a virtio console, which loses nothing, unlike the emulated
         // UART's receive queue under a long line.
