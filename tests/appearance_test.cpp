@@ -111,7 +111,7 @@ class AppearanceTest : public QObject {
             return password != nullptr && warned != nullptr && info != nullptr;
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        if (!start_with_sensor_again(*sensor, *dir))
+        if (!start_with_sensor(*sensor, *dir))
             return false;
         for (const char *name : {"Home", "Office Guest"}) {
             listbox->addItem(name);

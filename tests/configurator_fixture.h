@@ -8,13 +8,28 @@
 #include "setup_window/main_window.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
-// Starts the configurator on `dir`, where `sensor` answers the first probe; true once found.
+// Starts the configurator on `dir`, where `sensor` answers every probe until the window has
+// found it; true once found. The first pass normally finds it, before the window is first drawn.
+// On a loaded machine the answer can miss that pass's read time-out: the window then probes
+// again at its next device-wait step, as it would for a real sensor, and this waits for that.
 inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
-    std::thread t = answer_probe_later(sensor, sensor_bytes::kFound);
+    std::atomic<bool> found{false};
+    std::thread t([&sensor, &found] {
+        while (!found)
+            sensor.answer_probe(sensor_bytes::kFound, std::chrono::milliseconds{0},
+                                std::chrono::milliseconds{100});
+    });
     start_configurator(dir.path().toStdString());
+    QDeadlineTimer bound(30000);
+    while (!s.is_open() && !bound.hasExpired())
+        QTest::qWait(20);
+    found = true;
     t.join();
     return s.is_open();
 }
@@ -36,15 +51,4 @@ inline QWidget *visible_window(const QString &title) {
         if (w->isVisible() && w->windowTitle() == title)
             return w;
     return nullptr;
-}
-
-// For the tests whose subject is the found window itself, not discovery: a start whose probe
-// answer the loaded machine delivered past the read time-out is made again, three times at most.
-inline bool start_with_sensor_again(PtySensor &sensor, const QTemporaryDir &dir) {
-    for (int start = 0; start < 3; ++start) {
-        if (start_with_sensor(sensor, dir))
-            return true;
-        close_configurator();
-    }
-    return false;
 }

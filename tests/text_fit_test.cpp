@@ -140,7 +140,7 @@ class TextFitTest : public QObject {
     bool start_found() {
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        if (!start_with_sensor_again(*sensor, *dir))
+        if (!start_with_sensor(*sensor, *dir))
             return false;
         for (const QByteArray &name : {QByteArray("Home"), kLongestName}) {
             listbox->addItem(QString::fromLatin1(name));

@@ -235,7 +235,7 @@ class TranslationsTest : public QObject {
             QCOMPARE(text.shown(), english);
         QTemporaryDir dir;
         PtySensor sensor(dir, "tty.quenlor");
-        QVERIFY(start_with_sensor_again(sensor, dir));
+        QVERIFY(start_with_sensor(sensor, dir));
         QCOMPARE(root->windowTitle(), QString("Quenlor wifi configurator"));
         QCOMPARE(labelInfo->text(), QString("Device Found!"));
         QCOMPARE(labelComboTitle->text(), QString("Select Data Update Period:"));
@@ -250,7 +250,7 @@ class TranslationsTest : public QObject {
         QCOMPARE(install_translation({language}), language);
         QTemporaryDir dir;
         PtySensor sensor(dir, "tty.quenlor");
-        QVERIFY(start_with_sensor_again(sensor, dir));
+        QVERIFY(start_with_sensor(sensor, dir));
         QCOMPARE(labelComboTitle->text(), kComboTitleText.shown());
         QVERIFY(labelComboTitle->text() != QString("Select Data Update Period:"));
         QVERIFY(btnConnect->text() != QString("Connect"));

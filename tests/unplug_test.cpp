@@ -77,7 +77,7 @@ class UnplugTest : public QObject {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        QVERIFY(start_with_sensor_again(*sensor, *dir));
+        QVERIFY(start_with_sensor(*sensor, *dir));
         add_row("Home");
         listbox->setCurrentRow(0);
     }
