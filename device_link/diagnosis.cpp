@@ -1,15 +1,14 @@
 #include "device_link/diagnosis.h"
 
 #include "device_link/discovery.h"
+#if !defined(_WIN32) && !defined(__APPLE__)
+#include "device_link/sysfs_usb.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The name that tells a port apart on this system.
 std::string port_key(const std::string &port) {
@@ -26,17 +25,7 @@ std::string port_key(const std::string &port) {
     return device_name_of(port);
 #else
     // The kernel's name of the tty: the last target of the port's links (tty.x -> ttyUSB0).
-    constexpr int kMostLinks = 40; // more links than any device name is made of: a loop
-    fs::path current = port;
-    std::error_code error;
-    for (int links = 0; links < kMostLinks && fs::is_symlink(current, error); ++links) {
-        fs::path target = fs::read_symlink(current, error);
-        if (error)
-            break;
-        current =
-            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
-    }
-    return current.filename().string();
+    return sysfs::follow_links(port).filename().string();
 #endif
 }
 
