@@ -47,6 +47,7 @@ constexpr int kMinListRows = 3;
 constexpr int kListTop = 150;
 constexpr int kMargin = 10;
 constexpr QSize kWindowSize{700, 400};
+constexpr int kOtherNetworkRightMargin = 4;
 
 std::string device_directory = "/dev";
 bool sensor_found = false;
@@ -280,7 +281,10 @@ void deviceConnected() {
     }
     place(btnScan, 290, 150);
     place(btnConnect, 290, 190);
-    place(btnOtherNetwork, 290, 230);
+    // In the column of Scan and Connect; in a window narrowed to a small screen, moved left just
+    // enough to end inside it, which the list, ending short of the column, leaves room for.
+    place(btnOtherNetwork,
+          std::min(290, root->width() - kOtherNetworkRightMargin - btnOtherNetwork->width()), 230);
     // The keyboard follows the set-up from top to bottom, starting at the period.
     QWidget::setTabOrder(timerCombo, listbox);
     QWidget::setTabOrder(listbox, btnScan);
