@@ -69,6 +69,11 @@ bool passphrase_no_network_takes(const Bytes &password) {
     return size > 63;
 }
 
+bool network_name_too_long(const Bytes &ssid) {
+    constexpr std::size_t kMaxSsidBytes = 32;
+    return ssid.size() > kMaxSsidBytes;
+}
+
 std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
                                    const Bytes &period) {
     // The frame of an empty password is the real frame less the password's bytes, which sat

@@ -24,6 +24,10 @@ std::string frame_breaking_byte_name(std::uint8_t byte);
 // front ends warn about it and still send it.
 bool passphrase_no_network_takes(const Bytes &password);
 
+// True for a network name no Wi-Fi network has: more than 32 bytes, the limit of the name in
+// Wi-Fi's own frames. A name the user typed is warned about and still sent.
+bool network_name_too_long(const Bytes &ssid);
+
 enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.

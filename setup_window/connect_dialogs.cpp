@@ -23,6 +23,9 @@ constexpr int kLineY = 118;
 // Names the password dialogs and the parts of them that update_password_dialogs() reads.
 const QString kPasswordDialogName = QStringLiteral("password_dialog");
 const QString kLineName = QStringLiteral("line_under_the_entry");
+const QString kPasswordEntryName = QStringLiteral("password_txt");
+// Only in the dialog of "Other network...".
+const QString kNameEntryName = QStringLiteral("network_name_txt");
 // The link the dialog was opened on (current_link()).
 const char *const kLinkProperty = "link";
 
@@ -55,6 +58,25 @@ QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {
     return placed(name, kDialogMargin, kDialogMargin);
 }
 
+// The characters, plus the entry's own frame and margins.
+void set_entry_width(QLineEdit *entry) {
+    QFontMetrics metrics(entry->font());
+    entry->setFixedWidth(kEntryWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) + 12);
+}
+
+// Where a listed network's name stands, an entry for the name of a network that is not in the
+// list. What is typed goes to the sensor as its UTF-8, unchanged; the hint is not a name and is
+// never sent.
+QLineEdit *make_name_entry(QWidget *popup) {
+    auto *entry = new QLineEdit(popup);
+    entry->setObjectName(kNameEntryName);
+    entry->setPlaceholderText(kNetworkNamePlaceholder.shown());
+    entry->setAccessibleName(kNetworkNameAccessibleName.shown());
+    keep_selection_readable(entry, root->palette());
+    set_entry_width(entry);
+    return placed(entry, kDialogMargin, 8);
+}
+
 // The entry's initial text is a hint, not a password: shown in clear and kept selected as a whole
 // while untouched, so that the first key, paste or drop replaces all of it wherever the user
 // clicked. What the user types is masked unless "Show password" is ticked; an undo back to the
@@ -77,8 +99,13 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
     entry->selectAll();
 }
 
-// Why the frame cannot carry the password or the period as they stand, or nothing.
-QString refusal(const QLineEdit *password_txt) {
+// Why the frame cannot carry the typed network name, the password or the period as they stand,
+// or nothing.
+QString refusal(const QLineEdit *name_txt, const QLineEdit *password_txt) {
+    if (name_txt)
+        if (auto byte = frame_breaking_byte(utf8(name_txt->text())))
+            return kNameRefusedText.shown().arg(
+                QString::fromStdString(frame_breaking_byte_name(*byte)));
     if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
         return kPasswordRefusedText.shown().arg(
             QString::fromStdString(frame_breaking_byte_name(*byte)));
@@ -90,9 +117,11 @@ QString refusal(const QLineEdit *password_txt) {
 
 // The line under the entry and OK, in order of weight: a dialog of a sensor that has gone sends
 // nothing, and its OK only says so; a byte the frame cannot carry and an answer that may still
-// come disable OK; a password no network takes only warns.
+// come disable OK, and so does an empty typed name, which the hint in its entry explains; a name
+// or a password no network has only warns.
 void update_password_dialog(QDialog *popup) {
-    auto *password_txt = popup->findChild<QLineEdit *>();
+    auto *name_txt = popup->findChild<QLineEdit *>(kNameEntryName);
+    auto *password_txt = popup->findChild<QLineEdit *>(kPasswordEntryName);
     auto *ok = popup->findChild<QPushButton *>();
     auto *line = popup->findChild<QLabel *>(kLineName);
     QString text;
@@ -100,13 +129,17 @@ void update_password_dialog(QDialog *popup) {
     if (opened_on_a_gone_link(popup)) {
         text = kGoneSensorLine.shown();
     } else {
-        text = refusal(password_txt);
+        text = refusal(name_txt, password_txt);
         may_send = text.isEmpty();
         if (may_send && (answer_is_awaited() || late_answer_awaited())) {
             text = kStillAnsweringText.shown();
             may_send = false;
         }
+        if (name_txt && name_txt->text().isEmpty())
+            may_send = false;
     }
+    if (text.isEmpty() && name_txt && network_name_too_long(utf8(name_txt->text())))
+        text = kNetworkNameLengthWarning.shown();
     // The untouched initial text is the sensor's own default, not the user's password.
     if (text.isEmpty() && password_txt->isModified() &&
         passphrase_no_network_takes(utf8(password_txt->text())))
@@ -117,9 +150,9 @@ void update_password_dialog(QDialog *popup) {
     line->setVisible(!text.isEmpty());
 }
 
-// The frame has no escaping: a password or period holding EOT or ETX would end its field early
-// and the sensor would read another period than the one chosen. While either holds one, OK (and
-// Return with it) does nothing and a line under the entry says why. The period is the main
+// The frame has no escaping: a typed name, a password or a period holding EOT or ETX would end its
+// field early and the sensor would read another period than the one chosen. While either holds one,
+// OK (and Return with it) does nothing and a line under the entry says why. The period is the main
 // window's, which stays usable while the dialog is open.
 void watch_password_dialog(QDialog *popup, QLineEdit *password_txt) {
     auto *line = new QLabel(popup);
@@ -130,32 +163,38 @@ void watch_password_dialog(QDialog *popup, QLineEdit *password_txt) {
     line->move(kDialogMargin, kLineY);
     line->hide();
     auto update = [popup] { update_password_dialog(popup); };
+    if (auto *name_txt = popup->findChild<QLineEdit *>(kNameEntryName))
+        QObject::connect(name_txt, &QLineEdit::textChanged, popup, update);
     QObject::connect(password_txt, &QLineEdit::textChanged, popup, update);
     QObject::connect(timerCombo, &QComboBox::currentTextChanged, popup, update);
     update();
 }
 
-} // namespace
-
-void open_password_popup() {
-    // With no row selected (a later Scan cleared it) there is no network to configure.
-    auto network_name = selected_network();
-    if (!network_name)
-        return;
-    QDialog *popup = make_dialog(kPasswordTitle.shown());
+// The password dialog for `network_name`, or, without one, for the network whose name is typed
+// in an entry above the password. `password` is the password entry's content at opening; the
+// first empty entry has the keyboard.
+void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password) {
+    QDialog *popup =
+        make_dialog(network_name ? kPasswordTitle.shown() : kOtherNetworkTitle.shown());
     popup->setObjectName(kPasswordDialogName);
     popup->setProperty(kLinkProperty, current_link());
-    QLabel *name = make_name_label(*network_name, popup);
+    QLabel *name = network_name ? make_name_label(*network_name, popup) : nullptr;
+    QLineEdit *name_txt = network_name ? nullptr : make_name_entry(popup);
 
-    auto *password_txt = new QLineEdit(kPasswordPlaceholder, popup);
+    auto *password_txt = new QLineEdit(password, popup);
+    password_txt->setObjectName(kPasswordEntryName);
     password_txt->setAccessibleName(kPasswordAccessibleName.shown());
     keep_selection_readable(password_txt, root->palette());
-    password_txt->setAccessibleDescription(name->accessibleName());
-    name->setBuddy(password_txt);
-    QFontMetrics metrics(password_txt->font());
-    // The characters, plus the entry's own frame and margins.
-    password_txt->setFixedWidth(kEntryWidthChars * metrics.horizontalAdvance(QLatin1Char('0')) +
-                                12);
+    if (name) {
+        password_txt->setAccessibleDescription(name->accessibleName());
+        name->setBuddy(password_txt);
+    } else {
+        QObject::connect(name_txt, &QLineEdit::textChanged, password_txt,
+                         [password_txt](const QString &typed) {
+                             password_txt->setAccessibleDescription(typed);
+                         });
+    }
+    set_entry_width(password_txt);
     placed(password_txt, 10, 40);
 
     auto *reveal = placed(new QCheckBox(kShowPassword.shown(), popup), 10, 66);
@@ -165,31 +204,49 @@ void open_password_popup() {
     // Return anywhere in the dialog does what OK does.
     auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, popup, [password_txt, popup, name = *network_name] {
-        popup_close(password_txt, popup, name);
-    });
+    QObject::connect(
+        ok, &QPushButton::clicked, popup, [password_txt, name_txt, popup, network_name] {
+            popup_close(password_txt, popup, network_name ? *network_name : utf8(name_txt->text()));
+        });
     watch_password_dialog(popup, password_txt);
 
     show_and_activate(popup);
     ignore_presses_while_opening(popup);
-    password_txt->setFocus();
+    if (name_txt)
+        name_txt->setFocus();
+    else
+        password_txt->setFocus();
+}
+
+} // namespace
+
+void open_password_popup() {
+    // With no row selected (a later Scan cleared it) there is no network to configure.
+    if (auto network_name = selected_network())
+        open_password_dialog(network_name, kPasswordPlaceholder);
+}
+
+void open_other_network_popup() { open_password_dialog(std::nullopt, kPasswordPlaceholder); }
+
+void open_password_popup_again(const Bytes &network_name) {
+    open_password_dialog(network_name, QString());
 }
 
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
+    pwd = password_txt->text();
+    ssid = network_name;
     // The network and the list it came from are another sensor's than the one there now, if any.
     if (opened_on_a_gone_link(popup)) {
         popup->close();
         tell_disconnected_nothing_sent();
         return;
     }
-    pwd = password_txt->text();
-    ssid = network_name;
     popup->close();
     wifi_connect();
 }
 
 void update_password_dialogs() {
-    for (QDialog *popup : root->findChildren<QDialog *>(kPasswordDialogName,
-                                                         Qt::FindDirectChildrenOnly))
+    for (QDialog *popup :
+         root->findChildren<QDialog *>(kPasswordDialogName, Qt::FindDirectChildrenOnly))
         update_password_dialog(popup);
 }

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <chrono>
 
-// What the last OK sent: the network name as the sensor's bytes, and the password.
+// What the last OK took: the network name as the sensor's bytes, and the password.
 extern Bytes ssid;
 extern QString pwd;
 
@@ -20,6 +20,14 @@ inline constexpr UiText kPasswordTitle{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Please type your WIFI password")};
 // The entry's initial content goes to the sensor when OK is pressed untouched: never translated.
 inline const QString kPasswordPlaceholder = QStringLiteral("enter wifi password");
+// The password dialog for a network that is not in the list ("Other network..."): an entry for
+// the network's name stands where a listed network's name is shown.
+inline constexpr UiText kOtherNetworkTitle{"ConnectDialogs",
+                                           QT_TRANSLATE_NOOP("ConnectDialogs", "Other network")};
+inline constexpr UiText kNetworkNamePlaceholder{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Network name")};
+inline constexpr UiText kNetworkNameAccessibleName{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi network name")};
 inline constexpr UiText kShowPassword{"ConnectDialogs",
                                       QT_TRANSLATE_NOOP("ConnectDialogs", "Show password")};
 inline constexpr UiText kPasswordAccessibleName{
@@ -27,6 +35,12 @@ inline constexpr UiText kPasswordAccessibleName{
 inline constexpr UiText kNetworkAccessibleDescription{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi network")};
 inline constexpr UiText kOkText{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "OK")};
+// Beside OK in a result dialog: the password dialog again for the same network, and the
+// attempt's details, all but the password, on the clipboard for the seller's support.
+inline constexpr UiText kTryAgainText{"ConnectDialogs",
+                                      QT_TRANSLATE_NOOP("ConnectDialogs", "Try again")};
+inline constexpr UiText kCopyDetailsText{"ConnectDialogs",
+                                         QT_TRANSLATE_NOOP("ConnectDialogs", "Copy details")};
 inline constexpr UiText kResultTitle{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "INFO")};
 inline constexpr UiText kConnectingText{"ConnectDialogs",
                                         QT_TRANSLATE_NOOP("ConnectDialogs", "Connecting...")};
@@ -87,6 +101,10 @@ inline constexpr UiText kPasswordRefusedText{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "The password holds the control byte %1, which the sensor "
                                         "would take for the end of the password.")};
+inline constexpr UiText kNameRefusedText{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The network name holds the control byte %1, which the "
+                                        "sensor would take for the end of the name.")};
 inline constexpr UiText kPeriodRefusedText{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "The data update period holds the control byte %1, which "
@@ -101,6 +119,11 @@ inline constexpr UiText kPasswordLengthWarning{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi passwords have 8 to 63 "
                                                           "characters: the sensor will probably "
                                                           "not join.")};
+// The same, for a typed network name longer than Wi-Fi allows (OK stays enabled).
+inline constexpr UiText kNetworkNameLengthWarning{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi network names have at most 32 "
+                                                          "bytes: the sensor will probably not "
+                                                          "find this one.")};
 
 // How long an answer is awaited after the frame went out; 60 s unless a test sets it.
 extern std::chrono::milliseconds answer_timeout;
@@ -109,6 +132,11 @@ extern std::chrono::milliseconds answer_timeout;
 constexpr int kLateAnswerFactor = 5;
 
 void open_password_popup();
+// The action of "Other network...": a password dialog whose network is the name typed in it.
+void open_other_network_popup();
+// The password dialog for `network_name` with an empty password entry that has the keyboard: the
+// "Try again" of a result dialog.
+void open_password_popup_again(const Bytes &network_name);
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);
 void wifi_connect();
 void open_ConnectionResult_popup();
@@ -129,3 +157,6 @@ void end_wait_for_answer_on_unplug();
 // Brings the OK and the line under the entry of every open password dialog up to date with the
 // password, the period and whether an answer is awaited.
 void update_password_dialogs();
+// Enables the "Try again" of every result dialog that offers it while a frame may go out: the
+// sensor is there and no answer may come.
+void update_try_again_buttons();

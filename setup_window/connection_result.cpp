@@ -10,6 +10,12 @@
 // in its own dialog, naming its network. The hold ends with that answer, with an unplug (a sensor
 // plugged in again has forgotten the frame), or kLateAnswerFactor times the time-out after the
 // frame went out.
+//
+// Each result dialog keeps the record of its attempt, which "Copy details" hands to the clipboard
+// for the seller's support: the record holds the password's length, never the password. "Try
+// again" opens the password dialog for the attempt's network, with the attempt's period, when
+// the sensor refused the settings, did not answer or was disconnected; it is enabled under the
+// same rule as Connect, and while the sensor is there.
 #include "setup_window/connect_dialogs.h"
 
 #include "device_link/config_frame.h"
@@ -18,14 +24,18 @@
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
+#include "support_details/support_details.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 std::chrono::milliseconds answer_timeout{60000};
 
@@ -35,9 +45,12 @@ constexpr std::chrono::milliseconds kPollDelay{1};
 // The advice under the result starts below it and ends above OK; the note stands under OK.
 constexpr int kAdviceY = 36;
 constexpr int kNoteY = 118;
+const QString kResultDialogName = QStringLiteral("result_dialog");
 const QString kInfoName = QStringLiteral("info");
 const QString kAdviceName = QStringLiteral("advice");
 const QString kNoteName = QStringLiteral("note");
+const QString kTryAgainName = QStringLiteral("try_again");
+const QString kCopyDetailsName = QStringLiteral("copy_details");
 
 // The attempt whose answer may still come: its result dialog, its network and the time since its
 // frame went out. `late` from its time-out on.
@@ -46,6 +59,33 @@ Wait waiting = Wait::none;
 QPointer<QDialog> awaiting_dialog;
 Bytes awaited_network;
 QElapsedTimer since_sent;
+// What support may be told about the attempt whose answer may still come, or the last one; the
+// result dialogs of an attempt share its record, and see it grow as the answer comes.
+std::shared_ptr<AttemptRecord> attempt;
+
+// The record of what the last OK took, before anything is sent: the password only counted.
+std::shared_ptr<AttemptRecord> record_of_ok() {
+    auto record = std::make_shared<AttemptRecord>();
+    record->program = "quenlor-configurator " QUENLOR_VERSION;
+    record->port = s.name();
+    record->ssid = ssid;
+    record->password_size = pwd.toUtf8().size();
+    record->period = timerCombo->currentText().toUtf8().toStdString();
+    return record;
+}
+
+// "60 s", or "800 ms" for a time-out that is no whole number of seconds.
+std::string duration_text(std::chrono::milliseconds duration) {
+    if (duration.count() % 1000 == 0)
+        return std::to_string(duration.count() / 1000) + " s";
+    return std::to_string(duration.count()) + " ms";
+}
+
+void record_answer(Answer answer) {
+    attempt->answer = answer;
+    attempt->answered = std::chrono::system_clock::now();
+    attempt->no_answer.clear();
+}
 
 Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -70,7 +110,18 @@ void update_controls() {
     if (btnScan)
         btnScan->setEnabled(!held);
     btnConnect->setEnabled(!held && !listbox->selectedItems().isEmpty());
+    btnOtherNetwork->setEnabled(!held);
     update_password_dialogs();
+    update_try_again_buttons();
+}
+
+// A frame may go out: the sensor is there and no answer to another frame may come.
+bool may_try_again() { return s.is_open() && waiting == Wait::none; }
+
+// The endings after which the same network may be tried again.
+bool offers_try_again(const QString &text) {
+    return text == kErrorText.shown() || text == kNoAnswerText.shown() ||
+           text == kDisconnectedText.shown();
 }
 
 // "A late answer, to the settings for NAME.", the name cut with an ellipsis where the line would
@@ -106,6 +157,8 @@ void show_result(QDialog *dialog, const QString &text, const QString &advice = {
         if (!label->text().isEmpty())
             read << label->text();
     dialog->findChild<QPushButton *>()->setAccessibleDescription(read.join('\n'));
+    dialog->findChild<QPushButton *>(kTryAgainName)->setVisible(offers_try_again(text));
+    update_try_again_buttons();
     if (!info->isVisible())
         return;
     for (QLabel *label : {info, advice_label, note}) {
@@ -128,13 +181,40 @@ QLabel *make_info_label(QDialog *popup, const QString &name, int y) {
     return label;
 }
 
-// The "INFO" dialog: its text, the advice under it and the note under OK belong to it alone, so
-// that a dialog of an earlier attempt keeps the text of its own answer.
-QDialog *make_result_dialog() {
+// The password dialog again, for the network and the period of `record`, with the password entry
+// empty; this dialog closes, as the attempt is over.
+void try_again(QDialog *popup, const AttemptRecord &record) {
+    if (!may_try_again())
+        return;
+    timerCombo->setCurrentText(QString::fromStdString(record.period));
+    const Bytes network = record.ssid;
+    popup->close();
+    open_password_popup_again(network);
+}
+
+// The "INFO" dialog of the attempt `record`: its text, the advice under it and the note under OK
+// belong to it alone, so that a dialog of an earlier attempt keeps the text of its own answer.
+// "Try again" stands beside OK, shown after the endings that offer it; "Copy details" at the
+// right.
+QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record) {
     QDialog *popup = make_dialog(kResultTitle.shown());
+    popup->setObjectName(kResultDialogName);
     auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
+    auto *again = placed(new QPushButton(kTryAgainText.shown(), popup),
+                         ok->geometry().right() + 1 + kDialogMargin, 90);
+    again->setObjectName(kTryAgainName);
+    again->hide();
+    QObject::connect(again, &QPushButton::clicked, popup,
+                     [popup, record] { try_again(popup, *record); });
+    auto *copy = new QPushButton(kCopyDetailsText.shown(), popup);
+    copy->setObjectName(kCopyDetailsName);
+    copy->adjustSize();
+    copy->move(popup->width() - kDialogMargin - copy->width(), 90);
+    QObject::connect(copy, &QPushButton::clicked, popup, [record] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(attempt_details(*record)));
+    });
     auto *info = new QLabel(popup);
     info->setObjectName(kInfoName);
     info->setFont(font_label);
@@ -149,8 +229,8 @@ QDialog *make_result_dialog() {
     return popup;
 }
 
-void tell_disconnected(const QString &advice) {
-    show_result(make_result_dialog(), kDisconnectedText.shown(), advice);
+void tell_disconnected(const std::shared_ptr<AttemptRecord> &record, const QString &advice) {
+    show_result(make_result_dialog(record), kDisconnectedText.shown(), advice);
 }
 
 // The attempt's dialog, shown again if the window manager closed it meanwhile (before its text is
@@ -159,7 +239,7 @@ void tell_disconnected(const QString &advice) {
 QDialog *attempt_dialog_shown() {
     QDialog *popup = awaiting_dialog.data();
     if (!popup)
-        popup = make_result_dialog();
+        popup = make_result_dialog(attempt);
     else if (!popup->isVisible())
         show_and_activate(popup);
     auto *ok = popup->findChild<QPushButton *>();
@@ -208,34 +288,48 @@ bool poll_once() {
         if (e.device_gone()) {
             deviceDisconnected();
         } else if (waiting == Wait::answer) {
+            attempt->no_answer = std::string("the link failed: ") + e.what();
             take_answer(kNoAnswerText.shown());
         } else {
+            attempt->no_answer = std::string("the link failed: ") + e.what();
             end_attempt();
         }
         return false;
     }
-    switch (classify_answer(byte)) {
+    switch (const Answer answer = classify_answer(byte)) {
     case Answer::success:
+        record_answer(answer);
         take_answer(kSuccessText.shown());
         return false;
     case Answer::failure:
+        record_answer(answer);
         take_answer(kErrorText.shown(), kRefusedAdvice.shown());
         return false;
     case Answer::none:
         break;
     }
     // Bytes that are no answer do not end the wait; only the time-outs do.
-    if (waiting == Wait::answer && since_sent.hasExpired(answer_timeout.count()))
+    if (waiting == Wait::answer && since_sent.hasExpired(answer_timeout.count())) {
+        attempt->no_answer = "no answer within " + duration_text(answer_timeout) +
+                             "; the window listens for a late answer until " +
+                             duration_text(kLateAnswerFactor * answer_timeout) + " after the frame";
         start_late_wait();
-    else if (waiting == Wait::late &&
-             since_sent.hasExpired(kLateAnswerFactor * answer_timeout.count()))
+    } else if (waiting == Wait::late &&
+               since_sent.hasExpired(kLateAnswerFactor * answer_timeout.count())) {
+        attempt->no_answer =
+            "no answer within " + duration_text(kLateAnswerFactor * answer_timeout);
         end_attempt();
+    }
     return waiting != Wait::none;
 }
 
 } // namespace
 
-void tell_disconnected_nothing_sent() { tell_disconnected(kNothingSentAdvice.shown()); }
+void tell_disconnected_nothing_sent() {
+    auto record = record_of_ok();
+    record->no_answer = "the sensor was disconnected before the frame went out";
+    tell_disconnected(record, kNothingSentAdvice.shown());
+}
 
 void wifi_connect() {
     // A sensor unplugged while the dialog was open: nothing is sent, and the user is told why.
@@ -243,17 +337,21 @@ void wifi_connect() {
         tell_disconnected_nothing_sent();
         return;
     }
+    auto record = record_of_ok();
     Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
     try {
+        record->sent = std::chrono::system_clock::now();
         s.write(trame);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             // The write may have put part of the frame on the wire.
-            tell_disconnected(kDisconnectedAdvice.shown());
+            record->no_answer = "the sensor was disconnected while the frame went out";
+            tell_disconnected(record, kDisconnectedAdvice.shown());
             deviceDisconnected();
         }
         return;
     }
+    attempt = record;
     waiting = Wait::answer;
     awaited_network = ssid;
     since_sent.start();
@@ -262,7 +360,7 @@ void wifi_connect() {
 }
 
 void open_ConnectionResult_popup() {
-    QDialog *popup = make_result_dialog();
+    QDialog *popup = make_result_dialog(attempt);
     show_result(popup, kConnectingText.shown(), kConnectingAdvice.shown());
     if (waiting != Wait::answer)
         return;
@@ -292,6 +390,13 @@ bool late_answer_awaited() { return waiting == Wait::late; }
 void forget_attempt() {
     waiting = Wait::none;
     awaiting_dialog = nullptr;
+    attempt = std::make_shared<AttemptRecord>();
+}
+
+void update_try_again_buttons() {
+    for (QDialog *popup :
+         root->findChildren<QDialog *>(kResultDialogName, Qt::FindDirectChildrenOnly))
+        popup->findChild<QPushButton *>(kTryAgainName)->setEnabled(may_try_again());
 }
 
 void end_wait_for_answer_on_unplug() {
@@ -299,9 +404,12 @@ void end_wait_for_answer_on_unplug() {
     case Wait::none:
         return;
     case Wait::answer:
+        attempt->no_answer = "the sensor was disconnected";
         take_answer(kDisconnectedText.shown(), kDisconnectedAdvice.shown());
         return;
     case Wait::late:
+        attempt->no_answer = "no answer within " + duration_text(answer_timeout) +
+                             "; then the sensor was disconnected";
         // The user saw the time-out and may have unplugged the sensor on its advice: the dialog
         // says the answer will not come, without coming back if it was closed.
         if (QDialog *popup = awaiting_dialog.data(); popup && popup->isVisible())

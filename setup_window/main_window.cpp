@@ -34,6 +34,7 @@ QLabel *labelComboTitle = nullptr;
 QLabel *labelScanWifi = nullptr;
 QPushButton *btnScan = nullptr;
 QPushButton *btnConnect = nullptr;
+QPushButton *btnOtherNetwork = nullptr;
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr int kMinListRows = 3;
 constexpr int kListTop = 150;
 constexpr int kMargin = 10;
 constexpr QSize kWindowSize{700, 400};
+constexpr int kOtherNetworkRightMargin = 4;
 
 std::string device_directory = "/dev";
 bool sensor_found = false;
@@ -212,6 +214,12 @@ void start_configurator(const std::string &device_dir) {
     btnConnect->hide();
     QObject::connect(btnConnect, &QPushButton::clicked, open_password_popup);
     press_on_return(btnConnect);
+    btnOtherNetwork = new QPushButton(kOtherNetworkText.shown(), root);
+    btnOtherNetwork->setFont(font_label);
+    btnOtherNetwork->adjustSize();
+    btnOtherNetwork->hide();
+    QObject::connect(btnOtherNetwork, &QPushButton::clicked, open_other_network_popup);
+    press_on_return(btnOtherNetwork);
     connect_from_the_list();
     ignore_held_keys(QCoreApplication::instance());
     // Every exchange runs on this thread, so the check never comes in the middle of one.
@@ -249,6 +257,8 @@ void waitForConnection(QString pt) {
         hide_not_found_link();
         colour_texts();
         deviceConnected();
+        // A result dialog of an attempt on the sensor's earlier link may try its network again.
+        update_try_again_buttons();
     }
     // Before the next step is armed, so that no step runs inside this one.
     drop_input_after_long_hold(held);
@@ -271,10 +281,15 @@ void deviceConnected() {
     }
     place(btnScan, 290, 150);
     place(btnConnect, 290, 190);
+    // In the column of Scan and Connect; in a window narrowed to a small screen, moved left just
+    // enough to end inside it, which the list, ending short of the column, leaves room for.
+    place(btnOtherNetwork,
+          std::min(290, root->width() - kOtherNetworkRightMargin - btnOtherNetwork->width()), 230);
     // The keyboard follows the set-up from top to bottom, starting at the period.
     QWidget::setTabOrder(timerCombo, listbox);
     QWidget::setTabOrder(listbox, btnScan);
     QWidget::setTabOrder(btnScan, btnConnect);
+    QWidget::setTabOrder(btnConnect, btnOtherNetwork);
     timerCombo->setFocus();
 }
 
@@ -291,8 +306,9 @@ void deviceDisconnected() {
     end_wait_for_answer_on_unplug();
     // The password dialogs left open now belong to a sensor that has gone, and say so.
     update_password_dialogs();
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             labelComboTitle, timerCombo, labelScanWifi, listbox, btnScan, btnConnect})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{labelComboTitle, timerCombo, labelScanWifi, listbox,
+                                          btnScan, btnConnect, btnOtherNetwork})
         control->hide();
     // The sensor found next may be another one, seeing other networks.
     listbox->clear();

@@ -30,6 +30,8 @@ extern QLabel *labelComboTitle;
 extern QLabel *labelScanWifi;
 extern QPushButton *btnScan;
 extern QPushButton *btnConnect;
+// Under Connect: the password dialog for a network that is not in the list.
+extern QPushButton *btnOtherNetwork;
 
 // The row's bytes are kept under this role; the row shows them drawn as text.
 constexpr int kNameBytesRole = Qt::UserRole;
@@ -45,6 +47,8 @@ inline constexpr UiText kScanWifiText{"MainWindow",
                                       QT_TRANSLATE_NOOP("MainWindow", "Scan for Wifi Networks:")};
 inline constexpr UiText kScanText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Scan")};
 inline constexpr UiText kConnectText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Connect")};
+inline constexpr UiText kOtherNetworkText{"MainWindow",
+                                          QT_TRANSLATE_NOOP("MainWindow", "Other network...")};
 // What screen readers call the list and the period selector.
 inline constexpr UiText kNetworksAccessibleName{"MainWindow",
                                                 QT_TRANSLATE_NOOP("MainWindow", "Wi-Fi networks")};

@@ -101,6 +101,34 @@ Neu beginnen: Sensor abziehen, wieder einstecken.</translation>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
         <translation>Der Sensor dieses Fensters wurde getrennt: OK sendet nichts.</translation>
     </message>
+    <message>
+        <source>Other network</source>
+        <translation>Anderes WLAN-Netz</translation>
+    </message>
+    <message>
+        <source>Network name</source>
+        <translation>Netzname</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network name</source>
+        <translation>Name des WLAN-Netzes</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Copy details</source>
+        <translation>Details kopieren</translation>
+    </message>
+    <message>
+        <source>The network name holds the control byte %1, which the sensor would take for the end of the name.</source>
+        <translation>Der Netzname enthält das Steuerbyte %1, das der Sensor für das Ende des Namens halten würde.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
+        <translation>WLAN-Netznamen haben höchstens 32 Bytes: Der Sensor wird dieses Netz wahrscheinlich nicht finden.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -139,6 +167,10 @@ Neu beginnen: Sensor abziehen, wieder einstecken.</translation>
     <message>
         <source>Data update period</source>
         <translation>Aktualisierungsintervall</translation>
+    </message>
+    <message>
+        <source>Other network...</source>
+        <translation>Anderes Netz...</translation>
     </message>
 </context>
 <context>

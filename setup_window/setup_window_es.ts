@@ -101,6 +101,34 @@ Para empezar de nuevo, desconéctelo y vuelva a conectarlo.</translation>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
         <translation>El sensor de esta ventana se ha desconectado: OK no envía nada.</translation>
     </message>
+    <message>
+        <source>Other network</source>
+        <translation>Otra red wifi</translation>
+    </message>
+    <message>
+        <source>Network name</source>
+        <translation>Nombre de la red</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network name</source>
+        <translation>Nombre de la red wifi</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Copy details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+    <message>
+        <source>The network name holds the control byte %1, which the sensor would take for the end of the name.</source>
+        <translation>El nombre de la red contiene el byte de control %1, que el sensor tomaría por el final del nombre.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
+        <translation>Los nombres de redes wifi tienen como máximo 32 bytes: es probable que el sensor no encuentre esta.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -139,6 +167,10 @@ Para empezar de nuevo, desconéctelo y vuelva a conectarlo.</translation>
     <message>
         <source>Data update period</source>
         <translation>Período de actualización de datos</translation>
+    </message>
+    <message>
+        <source>Other network...</source>
+        <translation>Otra red...</translation>
     </message>
 </context>
 <context>

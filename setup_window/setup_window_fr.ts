@@ -101,6 +101,34 @@ Pour recommencer, débranchez-le et rebranchez-le.</translation>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
         <translation>Le capteur de cette fenêtre a été déconnecté&#xa0;: OK n’envoie rien.</translation>
     </message>
+    <message>
+        <source>Other network</source>
+        <translation>Autre réseau Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Network name</source>
+        <translation>Nom du réseau</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network name</source>
+        <translation>Nom du réseau Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Copy details</source>
+        <translation>Copier les détails</translation>
+    </message>
+    <message>
+        <source>The network name holds the control byte %1, which the sensor would take for the end of the name.</source>
+        <translation>Le nom du réseau contient l’octet de contrôle %1, que le capteur prendrait pour la fin du nom.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
+        <translation>Les noms de réseau Wi-Fi ont au plus 32 octets&#xa0;: le capteur ne trouvera probablement pas celui-ci.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -139,6 +167,10 @@ Pour recommencer, débranchez-le et rebranchez-le.</translation>
     <message>
         <source>Data update period</source>
         <translation>Période de mise à jour des données</translation>
+    </message>
+    <message>
+        <source>Other network...</source>
+        <translation>Autre réseau...</translation>
     </message>
 </context>
 <context>

@@ -102,13 +102,15 @@ class AppearanceTest : public QObject {
     QWidget *password = nullptr;
     QWidget *warned = nullptr;
     QWidget *info = nullptr;
+    QWidget *other = nullptr;
 
     // The found window with two rows, the second selected; two password dialogs for the first
     // row, one untouched and one warning under its entry about the password typed; and the result
-    // dialog of the second row's refused attempt, with the advice under "ERROR".
+    // dialog of the second row's refused attempt, with the advice under "ERROR", Try again and
+    // Copy details; and the dialog of "Other network..." with a name typed.
     bool open_every_window() {
         if (root != nullptr)
-            return password != nullptr && warned != nullptr && info != nullptr;
+            return password != nullptr && warned != nullptr && info != nullptr && other != nullptr;
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
         if (!start_with_sensor(*sensor, *dir))
@@ -133,6 +135,11 @@ class AppearanceTest : public QObject {
         if (password == nullptr || warned == nullptr || sending == nullptr)
             return false;
         QTest::keyClicks(warned->findChild<QLineEdit *>(), "short");
+        btnOtherNetwork->click();
+        other = visible_window(kOtherNetworkTitle.shown());
+        if (other == nullptr)
+            return false;
+        QTest::keyClicks(other->findChild<QLineEdit *>("network_name_txt"), "Attic");
         sending->findChild<QPushButton *>()->click();
         info = visible_window(kResultTitle.shown());
         if (info == nullptr)
@@ -140,7 +147,8 @@ class AppearanceTest : public QObject {
         sensor->send("\x15");
         if (!QTest::qWaitFor([] { return txtvarInfo.text == kErrorText.shown(); }))
             return false;
-        return QTest::qWaitForWindowExposed(info) && QTest::qWaitForWindowExposed(password);
+        return QTest::qWaitForWindowExposed(info) && QTest::qWaitForWindowExposed(password) &&
+               QTest::qWaitForWindowExposed(other);
     }
 
     Region region_of(const QString &name) {
@@ -159,6 +167,17 @@ class AppearanceTest : public QObject {
             return Region{btnScan, button_text(btnScan)};
         if (name == "Connect")
             return Region{btnConnect, button_text(btnConnect)};
+        if (name == "Other network")
+            return Region{btnOtherNetwork, button_text(btnOtherNetwork)};
+        if (name == "typed network name") {
+            auto *entry = other->findChild<QLineEdit *>("network_name_txt");
+            return Region{entry, entry_text(entry)};
+        }
+        if (name == "Try again" || name == "Copy details") {
+            auto *button =
+                info->findChild<QPushButton *>(name == "Try again" ? "try_again" : "copy_details");
+            return Region{button, button_text(button)};
+        }
         if (name == "network name")
             return label(password->findChild<QLabel *>());
         if (name == "password entry") {
@@ -224,8 +243,8 @@ class AppearanceTest : public QObject {
         // Without the keyboard's focus, whose frame would be measured instead of the text.
         btnNotFound->clearFocus();
         const Measure m = measure(Region{btnNotFound, button_text(btnNotFound)});
-        qInfo("link: %s on %s, %.2f:1", qPrintable(m.text.name()),
-              qPrintable(m.background.name()), m.ratio);
+        qInfo("link: %s on %s, %.2f:1", qPrintable(m.text.name()), qPrintable(m.background.name()),
+              m.ratio);
         QVERIFY2(m.ratio >= kTextContrast, qPrintable(QString::number(m.ratio)));
         QCOMPARE(btnNotFound->font().pointSizeF(), labelInfo->font().pointSizeF());
     }
@@ -240,8 +259,9 @@ class AppearanceTest : public QObject {
         QTest::newRow("list label") << "#000000" << kTextContrast;
         QTest::newRow("password entry") << "#ffffff" << kTextContrast;
         for (const char *theme_text :
-             {"period", "unselected row", "Scan", "Connect", "network name", "Show password",
-              "line under the entry", "password OK", "result", "advice", "result OK"})
+             {"period", "unselected row", "Scan", "Connect", "Other network", "network name",
+              "typed network name", "Show password", "line under the entry", "password OK",
+              "result", "advice", "result OK", "Try again", "Copy details"})
             QTest::newRow(theme_text) << QString() << kTextContrast;
         // The box's frame is the theme's own on a light window.
         QTest::newRow("Show password box") << QString() << (expect_dark() ? kTextContrast : 1.0);
@@ -281,7 +301,8 @@ class AppearanceTest : public QObject {
         QTRY_COMPARE(is_dark(root->palette()), !expect_dark());
         for (const char *name : {"status", "period label", "list label"}) {
             const Measure m = measure(region_of(name));
-            // Switched to light, "Device Found!" keeps its blue; switched to dark, it reaches 4.5:1.
+            // Switched to light, "Device Found!" keeps its blue; switched to dark, it
+            // reaches 4.5:1.
             const double needed =
                 QString(name) == "status" && expect_dark() ? kFoundContrast : kTextContrast;
             QVERIFY2(m.ratio >= needed, name);

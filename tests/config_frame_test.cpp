@@ -83,6 +83,22 @@ class ConfigFrameTest : public QObject {
                      std::string(byte == 0x03 ? "0x03 (ETX)" : "0x04 (EOT)"));
     }
 
+    // Wi-Fi counts a name's bytes, not its characters: 32 at most.
+    void networkNamesTooLong_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("tooLong");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("32 bytes") << QByteArray(32, 'a') << false;
+        QTest::newRow("33 bytes") << QByteArray(33, 'a') << true;
+        QTest::newRow("16 two-byte characters") << QByteArray("\xC3\xA9").repeated(16) << false;
+        QTest::newRow("17 two-byte characters") << QByteArray("\xC3\xA9").repeated(17) << true;
+    }
+    void networkNamesTooLong() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, tooLong);
+        QCOMPARE(network_name_too_long(name.toStdString()), tooLong);
+    }
+
     void answers_data() {
         QTest::addColumn<int>("byte");
         QTest::addColumn<Answer>("answer");

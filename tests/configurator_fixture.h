@@ -9,9 +9,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 // Starts the configurator on `dir`, where `sensor` answers every probe until the window has
@@ -32,6 +33,25 @@ inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
     found = true;
     t.join();
     return s.is_open();
+}
+
+// After an unplug: a new sensor plugged in under the same name in `dir`, answering every probe
+// until the window shows it found (a probe answered late on a loaded machine is only a pass that
+// found nothing); true once shown.
+inline bool plug_in_again(std::unique_ptr<PtySensor> &sensor, const QTemporaryDir &dir) {
+    sensor.reset();
+    sensor = std::make_unique<PtySensor>(dir, "tty.quenlor");
+    std::atomic<bool> found{false};
+    std::thread answering([&sensor, &found] {
+        while (!found)
+            sensor->answer_probe(sensor_bytes::kFound, std::chrono::milliseconds{0},
+                                 std::chrono::milliseconds{100});
+    });
+    const bool shown =
+        QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
+    found = true;
+    answering.join();
+    return shown;
 }
 
 // Closes the main window, its dialogs with it, and the link.

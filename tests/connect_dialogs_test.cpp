@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -45,6 +46,29 @@ QPushButton *ok_button(QWidget *dialog) { return dialog->findChild<QPushButton *
 QLabel *info_label(QWidget *dialog) { return dialog->findChild<QLabel *>(); }
 
 QLineEdit *entry_of(QWidget *dialog) { return dialog->findChild<QLineEdit *>(); }
+
+QWidget *other_network_dialog() {
+    auto found = open_windows(kOtherNetworkTitle.shown());
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// The entries of the dialog of "Other network...": the network's name above the password.
+QLineEdit *name_entry_of(QWidget *dialog) {
+    return dialog->findChild<QLineEdit *>("network_name_txt");
+}
+QLineEdit *password_entry_of(QWidget *dialog) {
+    return dialog->findChild<QLineEdit *>("password_txt");
+}
+
+QPushButton *try_again_of(QWidget *result) { return result->findChild<QPushButton *>("try_again"); }
+QPushButton *copy_details_of(QWidget *result) {
+    return result->findChild<QPushButton *>("copy_details");
+}
+
+// `bytes` as a frame's text draws them: "48 6F 6D 65".
+QString spaced_hex(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
 
 // What a tooltip shows, without its markup.
 QString shown_tooltip(const QString &tooltip) {
@@ -514,16 +538,20 @@ class ConnectDialogsTest : public QObject {
         QCOMPARE(sensor->received(), kUntouchedFrame);
         QVERIFY(!btnConnect->isEnabled());
         QVERIFY(!btnScan->isEnabled());
+        QVERIFY(!btnOtherNetwork->isEnabled());
         btnScan->click();
         btnConnect->click();
+        btnOtherNetwork->click();
         listbox->setFocus();
         QTest::keyClick(listbox, Qt::Key_Return);
         QVERIFY(sensor->received(150ms).empty());
         QCOMPARE(open_windows(kPasswordTitle.shown()).size(), 0);
+        QCOMPARE(open_windows(kOtherNetworkTitle.shown()).size(), 0);
         sensor->send("\x06");
         QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
         QVERIFY(btnConnect->isEnabled());
         QVERIFY(btnScan->isEnabled());
+        QVERIFY(btnOtherNetwork->isEnabled());
         std::thread t([this] {
             if (sensor->received(2s) == "\x06")
                 sensor->send("\x02net\n\x03");
@@ -794,7 +822,8 @@ class ConnectDialogsTest : public QObject {
         QTest::addColumn<int>("waited");
         QTest::addColumn<bool>("taken");
         for (const QString press : {"mouse", "Return", "Enter", "Space"})
-            QTest::addRow("%s inside the interval", qPrintable(press)) << press << 5000 << 0 << false;
+            QTest::addRow("%s inside the interval", qPrintable(press))
+                << press << 5000 << 0 << false;
         QTest::newRow("mouse after it") << QString("mouse") << 200 << 400 << true;
         QTest::newRow("Return after it") << QString("Return") << 200 << 400 << true;
     }
@@ -855,6 +884,279 @@ class ConnectDialogsTest : public QObject {
         // A new press is the user's own.
         QTest::keyClick(entry_of(dialog), Qt::Key_Return);
         QCOMPARE(sensor->received(), kUntouchedFrame);
+    }
+
+    // A network that is not in the list: its name goes out as the UTF-8 of what was typed,
+    // unchanged. A name holding EOT or ETX would end its field early and is refused as a password
+    // holding one; a name longer than Wi-Fi's 32 bytes is warned about and still sent.
+    void theOtherNetworksFrame_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("line");
+        const QString warning = "Wi-Fi network names have at most 32 bytes: the sensor will "
+                                "probably not find this one.";
+        QTest::newRow("ASCII") << QString("Hidden")
+                               << QByteArray("\x01Hidden\x04password\x04"
+                                             "1 min\x03")
+                               << QString();
+        QTest::newRow("spaces kept") << QString(" Attic ")
+                                     << QByteArray("\x01 Attic \x04password\x04"
+                                                   "1 min\x03")
+                                     << QString();
+        QTest::newRow("UTF-8") << QString("Café ☕")
+                               << QByteArray("\x01"
+                                             "Caf\xC3\xA9 \xE2\x98\x95\x04"
+                                             "password\x04"
+                                             "1 min\x03")
+                               << QString();
+        QTest::newRow("EOT refused")
+            << QString("Hid") + QChar(4) + "den" << QByteArray()
+            << "The network name holds the control byte 0x04 (EOT), which the sensor would take "
+               "for the end of the name.";
+        QTest::newRow("ETX refused")
+            << QString("Hidden") + QChar(3) << QByteArray()
+            << "The network name holds the control byte 0x03 (ETX), which the sensor would take "
+               "for the end of the name.";
+        QTest::newRow("32 bytes") << QString(32, 'N')
+                                  << "\x01" + QByteArray(32, 'N') +
+                                         "\x04password\x04"
+                                         "1 min\x03"
+                                  << QString();
+        QTest::newRow("33 bytes") << QString(33, 'N')
+                                  << "\x01" + QByteArray(33, 'N') +
+                                         "\x04password\x04"
+                                         "1 min\x03"
+                                  << warning;
+        QTest::newRow("33 bytes in 17 characters") << QString(16, QChar(0xE9)) + "e"
+                                                   << "\x01" + QByteArray("\xC3\xA9").repeated(16) +
+                                                          "e\x04password\x04"
+                                                          "1 min\x03"
+                                                   << warning;
+    }
+    void theOtherNetworksFrame() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, line);
+        QVERIFY(btnOtherNetwork->isVisible() && btnOtherNetwork->isEnabled());
+        btnOtherNetwork->click();
+        QWidget *dialog = other_network_dialog();
+        QVERIFY(dialog);
+        QVERIFY(password_dialog() == nullptr);
+        QLineEdit *name_entry = name_entry_of(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), name_entry);
+        // Typed where the test's keys can type it (ASCII); the rest comes as a paste brings it.
+        if (std::ranges::all_of(name, [](QChar c) { return c.isPrint() && c.unicode() < 0x80; }))
+            QTest::keyClicks(name_entry, name);
+        else
+            name_entry->insert(name);
+        QCOMPARE(name_entry->text(), name);
+        QTest::keyClick(name_entry, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), password_entry_of(dialog));
+        QTest::keyClicks(password_entry_of(dialog), "password");
+        auto *under = dialog->findChild<QLabel *>("line_under_the_entry");
+        QCOMPARE(under->isVisible() ? under->text() : QString(), line);
+        QCOMPARE(ok_button(dialog)->isEnabled(), !frame.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (frame.isEmpty()) {
+            QVERIFY(sensor->received(150ms).empty());
+            QCOMPARE(other_network_dialog(), dialog);
+            return;
+        }
+        QCOMPARE(QByteArray::fromStdString(sensor->received()).toHex(' '), frame.toHex(' '));
+        QVERIFY(other_network_dialog() == nullptr);
+        sensor->send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+    }
+
+    // Without a name there is nothing to send: OK and Return do nothing until one is typed, and
+    // the entry's hint, never sent, says what it is for.
+    void anEmptyNetworkNameCannotBeSent() {
+        btnOtherNetwork->click();
+        QWidget *dialog = other_network_dialog();
+        QVERIFY(dialog);
+        QLineEdit *name_entry = name_entry_of(dialog);
+        QCOMPARE(name_entry->text(), QString());
+        QCOMPARE(name_entry->placeholderText(), QString("Network name"));
+        QVERIFY(!ok_button(dialog)->isEnabled());
+        QTest::keyClick(name_entry, Qt::Key_Return);
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(other_network_dialog(), dialog);
+        QTest::keyClicks(name_entry, "x");
+        QVERIFY(ok_button(dialog)->isEnabled());
+        QTest::keyClick(name_entry, Qt::Key_Backspace);
+        QVERIFY(!ok_button(dialog)->isEnabled());
+        QVERIFY(!dialog->findChild<QLabel *>("line_under_the_entry")->isVisible());
+    }
+
+    // The keyboard goes from the name to the password, "Show password" and OK; Escape closes the
+    // dialog without sending. Screen readers name both entries, the password's with the network
+    // typed above it. The dialog stands where the other one does.
+    void theOtherNetworkDialogForKeyboardAndScreenReaders() {
+        btnOtherNetwork->click();
+        QWidget *dialog = other_network_dialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->size(), QSize(380, 150));
+        QCOMPARE(dialog->pos(), root->mapToGlobal(QPoint(0, 0)) + QPoint(300, 100));
+        QLineEdit *name_entry = name_entry_of(dialog);
+        QLineEdit *password_entry = password_entry_of(dialog);
+        QVERIFY(name_entry->geometry().bottom() < password_entry->y());
+        QCOMPARE(password_entry->text(), QString("enter wifi password"));
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), name_entry);
+        QTest::keyClicks(name_entry, "Attic");
+        const QList<QWidget *> order = {password_entry, dialog->findChild<QCheckBox *>(),
+                                        ok_button(dialog), name_entry};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QAccessibleInterface *name_access = QAccessible::queryAccessibleInterface(name_entry);
+        QCOMPARE(name_access->text(QAccessible::Name), QString("Wi-Fi network name"));
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(password_entry);
+        QCOMPARE(access->text(QAccessible::Name), QString("Wi-Fi password"));
+        QCOMPARE(access->text(QAccessible::Description), QString("Attic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(other_network_dialog() == nullptr);
+        QVERIFY(sensor->received(150ms).empty());
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
+    }
+
+    // After a refusal, no answer or an unplug (once the sensor is back), "Try again" opens the
+    // password dialog for the same network, with the password entry empty and with the keyboard,
+    // and puts the attempt's period back in the selector; the new password goes out with them.
+    // While the answer may still come after a time-out, Try again is disabled, as Connect is.
+    void tryAgainSendsTheSameNetworkWithTheNewPassword_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << QString("NAK") << kErrorText.shown();
+        QTest::newRow("no answer") << QString("time-out") << kNoAnswerText.shown();
+        QTest::newRow("unplugged") << QString("unplug") << kDisconnectedText.shown();
+    }
+    void tryAgainSendsTheSameNetworkWithTheNewPassword() {
+        QFETCH(QString, ending);
+        QFETCH(QString, text);
+        if (ending == "time-out")
+            answer_timeout = 200ms;
+        select(1);
+        timerCombo->setCurrentText("15 min");
+        btnConnect->click();
+        confirm("wrong");
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04wrong\x04"
+                                           "15 min\x03"));
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(result);
+        QPushButton *again = try_again_of(result);
+        QVERIFY(!again->isVisible());
+        if (ending == "NAK") {
+            sensor->send("\x15");
+        } else if (ending == "time-out") {
+            QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+            QVERIFY(again->isVisible());
+            QVERIFY(!again->isEnabled());
+            again->click();
+            QVERIFY(open_windows(kPasswordTitle.shown()).isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!late_answer_awaited(), 20000);
+        } else {
+            sensor->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().startsWith(kWaitingText.shown()), 5000);
+            QVERIFY(again->isVisible());
+            QVERIFY(!again->isEnabled());
+            QVERIFY(plug_in_again(sensor, *dir));
+        }
+        QTRY_COMPARE(info_label(result)->text(), text);
+        QVERIFY(again->isVisible());
+        QTRY_VERIFY(again->isEnabled());
+        timerCombo->setCurrentText("1 min");
+        QTest::mouseClick(again, Qt::LeftButton);
+        QTRY_VERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>()->text(), QString("Caf\\xE9"));
+        QCOMPARE(entry_of(dialog)->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), entry_of(dialog));
+        QCOMPARE(timerCombo->currentText(), QString("15 min"));
+        QTest::keyClicks(entry_of(dialog), "right one");
+        QCOMPARE(entry_of(dialog)->echoMode(), QLineEdit::Password);
+        QTest::keyClick(entry_of(dialog), Qt::Key_Return);
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04right one\x04"
+                                           "15 min\x03"));
+        sensor->send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+    }
+
+    // Every result dialog offers its details; Try again only after an ending that may be tried
+    // again, not while "Connecting..." shows nor after a success.
+    void whichResultDialogsOfferWhat() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(copy_details_of(result)->isVisible());
+        QVERIFY(copy_details_of(result)->isEnabled());
+        QVERIFY(!try_again_of(result)->isVisible());
+        sensor->send("\x06");
+        QTRY_COMPARE(info_label(result)->text(), kSuccessText.shown());
+        QVERIFY(copy_details_of(result)->isVisible());
+        QVERIFY(!try_again_of(result)->isVisible());
+        // OK, Try again and Copy details, in that order, on one row inside the dialog.
+        QCOMPARE(try_again_of(result)->y(), ok_button(result)->y());
+        QCOMPARE(copy_details_of(result)->y(), ok_button(result)->y());
+        QVERIFY(try_again_of(result)->geometry().right() < copy_details_of(result)->x());
+        QVERIFY(copy_details_of(result)->geometry().right() < result->width());
+    }
+
+    // What "Copy details" puts on the clipboard is the attempt's record for support, and no form
+    // of the password: the text, once the network's name is taken out of it (in a password that
+    // is part of the name, the name would be found), holds neither the password, nor its bytes in
+    // hexadecimal, nor its Base64.
+    void copiedDetailsHoldNoFormOfThePassword_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("ASCII") << QString("correct horse");
+        QTest::newRow("UTF-8") << QString("pässwörd €uro");
+        QTest::newRow("part of the network's name") << QString("Office");
+        QTest::newRow("the whole name") << QString("Home Office 2G");
+        QTest::newRow("digits like a time") << QString("20261216");
+        QTest::newRow("64 hexadecimal digits") << QString("0123456789abcdef").repeated(4);
+    }
+    void copiedDetailsHoldNoFormOfThePassword() {
+        QFETCH(QString, password);
+        const QByteArray network("Home Office 2G");
+        listbox->item(0)->setData(kNameBytesRole, network);
+        select(0);
+        btnConnect->click();
+        confirm(password);
+        const QByteArray utf8 = password.toUtf8();
+        QCOMPARE(sensor->received(), "\x01" + network.toStdString() + "\x04" + utf8.toStdString() +
+                                         "\x04" + "1 min\x03");
+        sensor->send("\x15");
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        QTRY_COMPARE(info_label(result)->text(), kErrorText.shown());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(copy_details_of(result), Qt::LeftButton);
+        const QString details = QGuiApplication::clipboard()->text();
+
+        QVERIFY2(details.startsWith("Program: quenlor-configurator "), qPrintable(details));
+        QVERIFY(details.contains("\nNetwork: \"Home Office 2G\"\n"));
+        QVERIFY(details.contains("\nPeriod: \"1 min\"\n"));
+        const QString frame = "Frame: 01 " + spaced_hex(network) +
+                              " 04 <password: " + QString::number(utf8.size()) +
+                              " bytes> 04 31 20 6D 69 6E 03\n";
+        QVERIFY2(details.contains(frame), qPrintable(details));
+        QVERIFY(details.contains("\nAnswer: 15 (NAK) at "));
+        QVERIFY(details.contains("\nPort: " + QString::fromStdString(sensor->link_path())));
+
+        QString without_name = details;
+        without_name.remove(QString::fromUtf8(network));
+        without_name.remove(spaced_hex(network));
+        QVERIFY(!without_name.contains("Home"));
+        for (const QString &form :
+             {password, QString::fromLatin1(utf8.toHex()), QString::fromLatin1(utf8.toHex(' ')),
+              spaced_hex(utf8), QString::fromLatin1(utf8.toBase64()),
+              QString::fromLatin1(utf8.toBase64(QByteArray::OmitTrailingEquals))})
+            QVERIFY2(!without_name.contains(form, Qt::CaseInsensitive), qPrintable(form));
     }
 
     void closingTheMainWindowEndsTheProgramWithDialogsOpen() {

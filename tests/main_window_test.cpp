@@ -54,9 +54,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(status(), QString("Device Found!"));
         QCOMPARE(status_colour(), QColor("#0096cf"));
         const std::vector<std::tuple<QWidget *, int, int>> placed = {
-            {labelInfo, 10, 10},      {labelComboTitle, 10, 55}, {timerCombo, 10, 80},
-            {labelScanWifi, 10, 120}, {listbox, 10, 150},        {btnScan, 290, 150},
-            {btnConnect, 290, 190}};
+            {labelInfo, 10, 10},      {labelComboTitle, 10, 55},  {timerCombo, 10, 80},
+            {labelScanWifi, 10, 120}, {listbox, 10, 150},         {btnScan, 290, 150},
+            {btnConnect, 290, 190},   {btnOtherNetwork, 290, 230}};
         for (const auto &[widget, x, y] : placed) {
             QVERIFY(widget != nullptr);
             QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
@@ -67,6 +67,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(btnScan->text(), QString("Scan"));
         QCOMPARE(btnConnect->text(), QString("Connect"));
         QVERIFY(!btnConnect->isEnabled());
+        // A network not in the list needs no row.
+        QCOMPARE(btnOtherNetwork->text(), QString("Other network..."));
+        QVERIFY(btnOtherNetwork->isEnabled());
+        QCOMPARE(btnOtherNetwork->font(), btnConnect->font());
         QCOMPARE(listbox->count(), 0);
     }
 
@@ -80,8 +84,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(root->size(), QSize(700, 400));
         QCOMPARE(labelInfo->pos(), QPoint(10, 10));
         QCOMPARE(status_colour(), QColor("#000000"));
-        for (QWidget *hidden : std::initializer_list<QWidget *>{labelComboTitle, timerCombo,
-                                                                labelScanWifi, listbox, btnConnect})
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 labelComboTitle, timerCombo, labelScanWifi, listbox, btnConnect, btnOtherNetwork})
             QVERIFY(!hidden->isVisible());
         QVERIFY(btnScan == nullptr);
         QCOMPARE(labelInfo->font().family(), QString("Carlito"));
@@ -211,12 +215,12 @@ class MainWindowTest : public QObject {
 
     // The keyboard follows the set-up from top to bottom, and starts there once the sensor is
     // found.
-    void tabGoesPeriodListScanConnect() {
+    void tabGoesPeriodListScanConnectOtherNetwork() {
         start_found_with_rows();
         listbox->setCurrentRow(0);
         QWidget *start = QApplication::focusWidget();
         QVERIFY(start == timerCombo || timerCombo->isAncestorOf(start));
-        const std::vector<QWidget *> order = {listbox, btnScan, btnConnect};
+        const std::vector<QWidget *> order = {listbox, btnScan, btnConnect, btnOtherNetwork};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -272,6 +276,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("Enter on Scan") << "Scan" << int(Qt::Key_Enter);
         QTest::newRow("Return on Connect") << "Connect" << int(Qt::Key_Return);
         QTest::newRow("Enter on Connect") << "Connect" << int(Qt::Key_Enter);
+        QTest::newRow("Return on Other network") << "Other network" << int(Qt::Key_Return);
     }
     void returnOnAFocusedButtonPressesIt() {
         QFETCH(QString, button);
@@ -283,7 +288,9 @@ class MainWindowTest : public QObject {
         listbox->setCurrentRow(0);
         root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(root));
-        QPushButton *pressed = button == "Scan" ? btnScan : btnConnect;
+        QPushButton *pressed = button == "Scan"      ? btnScan
+                               : button == "Connect" ? btnConnect
+                                                     : btnOtherNetwork;
         pressed->setFocus();
         QCOMPARE(QApplication::focusWidget(), pressed);
         if (button == "Scan") {
@@ -296,9 +303,12 @@ class MainWindowTest : public QObject {
             t.join();
             QCOMPARE(listbox->count(), 1);
             QCOMPARE(listbox->item(0)->text(), QString("b"));
-        } else {
+        } else if (button == "Connect") {
             QTest::keyClick(pressed, Qt::Key(key));
             QVERIFY(password_dialog());
+        } else {
+            QTest::keyClick(pressed, Qt::Key(key));
+            QCOMPARE(open_windows_titled(kOtherNetworkTitle.shown()), 1);
         }
     }
 

@@ -78,17 +78,17 @@ void verify_label_holds_text(QLabel *label) {
 // A label that wraps its text at its width holds every line of it, and ends inside its window.
 void verify_wrapped_label_holds_text(QLabel *label) {
     const QRect room = label->contentsRect();
-    const QRect text = QFontMetrics(label->font())
-                           .boundingRect(QRect(0, 0, room.width(), 4000),
-                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                         label->text());
+    const QRect text =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, room.width(), 4000),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text());
     QVERIFY2(text.height() <= room.height() &&
                  label->mapTo(label->window(), QPoint(0, text.height())).y() <=
                      label->window()->height(),
-             qPrintable(where(label) + QStringLiteral(" is cut: its %1 lines need %2 pixels")
-                                           .arg(text.height() /
-                                                QFontMetrics(label->font()).lineSpacing())
-                                           .arg(text.height())));
+             qPrintable(where(label) +
+                        QStringLiteral(" is cut: its %1 lines need %2 pixels")
+                            .arg(text.height() / QFontMetrics(label->font()).lineSpacing())
+                            .arg(text.height())));
 }
 
 // A button or check box is at least as large as its text and frame need.
@@ -178,6 +178,7 @@ class TextFitTest : public QObject {
         QVERIFY(root->width() <= room.width() && root->height() <= room.height());
         QVERIFY(root->rect().contains(listbox->geometry()));
         QVERIFY(root->rect().contains(btnConnect->geometry()));
+        QVERIFY(root->rect().contains(btnOtherNetwork->geometry()));
         const int row = listbox->visualItemRect(listbox->item(0)).height();
         QVERIFY(listbox->height() >= 3 * row);
     }
@@ -191,15 +192,15 @@ class TextFitTest : public QObject {
             verify_label_holds_text(label);
         // The status texts of waiting (with its three dots), scanning, a cut list and a late
         // answer still awaited.
-        for (const QString &status :
-             {kWaitingText.shown() + "...", kScanningText.shown(), kListCutText.shown(),
-              kLateAnswerStatus.shown()}) {
+        for (const QString &status : {kWaitingText.shown() + "...", kScanningText.shown(),
+                                      kListCutText.shown(), kLateAnswerStatus.shown()}) {
             display_text(status);
             verify_label_holds_text(labelInfo);
             verify_apart_and_inside(root);
         }
         for (QAbstractButton *button :
-             {static_cast<QAbstractButton *>(btnScan), static_cast<QAbstractButton *>(btnConnect)})
+             {static_cast<QAbstractButton *>(btnScan), static_cast<QAbstractButton *>(btnConnect),
+              static_cast<QAbstractButton *>(btnOtherNetwork)})
             verify_button_holds_text(button);
         for (const QString &period : kPeriods)
             verify_entry_holds(timerCombo->lineEdit(), period);
@@ -228,11 +229,34 @@ class TextFitTest : public QObject {
         verify_on_screen(dialog);
     }
 
-    // The lines under the password entry, the longest of them in each language, fit below OK.
+    // The dialog of "Other network...": the name's entry, with its hint, above the password's.
+    void theOtherNetworkDialog_data() { eachLanguage_data(); }
+    void theOtherNetworkDialog() {
+        QFETCH(QString, language);
+        install_translation({language});
+        QVERIFY(start_found());
+        btnOtherNetwork->click();
+        QWidget *dialog = visible_window(kOtherNetworkTitle.shown());
+        QVERIFY(dialog);
+        verify_entry_holds(dialog->findChild<QLineEdit *>("network_name_txt"),
+                           kNetworkNamePlaceholder.shown());
+        verify_entry_holds(dialog->findChild<QLineEdit *>("password_txt"), kPasswordPlaceholder);
+        verify_button_holds_text(dialog->findChild<QCheckBox *>());
+        verify_button_holds_text(dialog->findChild<QPushButton *>());
+        verify_apart_and_inside(dialog);
+        verify_on_screen(dialog);
+    }
+
+    // The lines under the password entry, the longest of them in each language, fit below OK;
+    // in the dialog of "Other network..." too, with the lines about the name typed there.
     void theLinesUnderThePasswordEntry_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("typed");
         for (const char *language : {"en", "fr", "de", "es"}) {
+            QTest::addRow("%s, a refused byte in a typed name", language)
+                << QString(language) << QString("name:Attic") + QChar(4);
+            QTest::addRow("%s, a typed name too long", language)
+                << QString(language) << QString("name:") + QString(33, 'W');
             QTest::addRow("%s, a password no network takes", language)
                 << QString(language) << QString("short");
             QTest::addRow("%s, a refused byte in the period", language)
@@ -246,10 +270,14 @@ class TextFitTest : public QObject {
         QFETCH(QString, typed);
         install_translation({language});
         QVERIFY(start_found());
-        btnConnect->click();
-        QWidget *dialog = visible_window(kPasswordTitle.shown());
+        const bool other = typed.startsWith("name:");
+        (other ? btnOtherNetwork : btnConnect)->click();
+        QWidget *dialog =
+            visible_window(other ? kOtherNetworkTitle.shown() : kPasswordTitle.shown());
         QVERIFY(dialog);
-        if (typed.isEmpty()) {
+        if (other) {
+            dialog->findChild<QLineEdit *>("network_name_txt")->insert(typed.mid(5));
+        } else if (typed.isEmpty()) {
             timerCombo->setCurrentText(QString("1440 min") + QChar(4));
         } else if (typed == "unplug") {
             sensor->unplug();
@@ -273,7 +301,8 @@ class TextFitTest : public QObject {
             QTest::addRow("%s, connecting", language) << QString(language) << false << QByteArray();
             QTest::addRow("%s, success", language)
                 << QString(language) << false << QByteArray("\x06");
-            QTest::addRow("%s, error", language) << QString(language) << false << QByteArray("\x15");
+            QTest::addRow("%s, error", language)
+                << QString(language) << false << QByteArray("\x15");
             QTest::addRow("%s, no answer", language) << QString(language) << true << QByteArray();
             QTest::addRow("%s, late success", language)
                 << QString(language) << true << QByteArray("\x06");
@@ -317,6 +346,13 @@ class TextFitTest : public QObject {
         if (note->isVisible())
             verify_label_holds_text(note);
         verify_button_holds_text(dialog->findChild<QPushButton *>());
+        for (const char *name : {"try_again", "copy_details"}) {
+            auto *button = dialog->findChild<QPushButton *>(name);
+            QVERIFY(button);
+            verify_button_holds_text(button);
+        }
+        QCOMPARE(dialog->findChild<QPushButton *>("try_again")->isVisible(),
+                 answer == "\x15" || answer == "unplug" || (late && answer.isEmpty()));
         verify_apart_and_inside(dialog);
         verify_on_screen(dialog);
     }

@@ -30,11 +30,21 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kScanWifiText, "Scan for Wifi Networks:"},
     {kScanText, "Scan"},
     {kConnectText, "Connect"},
+    {kOtherNetworkText, "Other network..."},
     {kNetworksAccessibleName, "Wi-Fi networks"},
     {kPeriodAccessibleName, "Data update period"},
     {kPasswordTitle, "Please type your WIFI password"},
     {kShowPassword, "Show password"},
     {kPasswordAccessibleName, "Wi-Fi password"},
+    {kOtherNetworkTitle, "Other network"},
+    {kNetworkNamePlaceholder, "Network name"},
+    {kNetworkNameAccessibleName, "Wi-Fi network name"},
+    {kTryAgainText, "Try again"},
+    {kCopyDetailsText, "Copy details"},
+    {kNameRefusedText, "The network name holds the control byte %1, which the sensor would take "
+                       "for the end of the name."},
+    {kNetworkNameLengthWarning,
+     "Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one."},
     {kNetworkAccessibleDescription, "Wi-Fi network"},
     {kOkText, "OK"},
     {kResultTitle, "INFO"},
@@ -272,6 +282,24 @@ class TranslationsTest : public QObject {
         dialog->findChild<QPushButton *>()->click();
         QCOMPARE(sensor.received(), kUntouchedFrame);
         QVERIFY(visible_window(kResultTitle.shown()) != nullptr);
+
+        // The other network's dialog too: its texts are translated, the name goes out as typed
+        // and the password's initial text as it is in English.
+        sensor.send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+        QVERIFY(btnOtherNetwork->text() != QString("Other network..."));
+        btnOtherNetwork->click();
+        QWidget *other = visible_window(kOtherNetworkTitle.shown());
+        QVERIFY(other);
+        QVERIFY(other->windowTitle() != QString("Other network"));
+        auto *name = other->findChild<QLineEdit *>("network_name_txt");
+        QVERIFY(name->placeholderText() != QString("Network name"));
+        name->insert("Attic");
+        other->findChild<QPushButton *>()->click();
+        QCOMPARE(sensor.received(), Bytes("\x01"
+                                          "Attic\x04"
+                                          "enter wifi password\x04"
+                                          "1 min\x03"));
     }
 };
 

@@ -54,22 +54,7 @@ class UnplugTest : public QObject {
         listbox->item(listbox->count() - 1)->setData(kNameBytesRole, name);
     }
 
-    // Plugs a new sensor in under the same name and answers every probe until the window has
-    // found it: a probe answered late on a loaded machine is only a pass that found nothing.
-    bool plug_back() {
-        sensor.reset();
-        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
-        std::atomic<bool> found{false};
-        std::thread answering([this, &found] {
-            while (!found)
-                sensor->answer_probe('\x09', 0ms, 100ms);
-        });
-        const bool shown = QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); },
-                                           10000);
-        found = true;
-        answering.join();
-        return shown;
-    }
+    bool plug_back() { return plug_in_again(sensor, *dir); }
 
   private slots:
     void init() {

@@ -1,7 +1,7 @@
 // The screenshot tour: runs the whole set-up offscreen against the sensor simulator and saves a
-// picture of each step, from the wait for the sensor to the sensor's answer, then one in French and
-// one in a dark theme. It drives the window the way a user would, through its own buttons and
-// entries.
+// picture of each step, from the wait for the sensor to the sensor's answer, Try again and the
+// dialog for a network that is not in the list, then one in French and one in a dark theme. It
+// drives the window the way a user would, through its own buttons and entries.
 //
 //   QT_QPA_PLATFORM=offscreen screenshot-tour SIMULATOR OUTPUT_DIR
 #include "device_link/discovery.h"
@@ -117,7 +117,29 @@ void tour(const QString &simulator, const QString &out) {
     wait_for("the error", [] { return txtvarInfo.text == kErrorText.shown(); });
     QTest::qWait(100);
     save_shot(dialog_over_window(info, root), out, "07-error.png");
+
+    // Try again: the same network, the password entry empty and with the keyboard.
+    QPushButton *again = info->findChild<QPushButton *>("try_again");
+    wait_for("Try again", [again] { return again->isEnabled(); });
+    again->click();
+    QWidget *popup = wait_for_dialog("the password dialog again", kPasswordTitle.shown());
+    QTest::qWait(100);
+    save_shot(dialog_over_window(popup, root), out, "12-try-again.png");
+    popup->findChild<QLineEdit *>()->insert(kPassword);
+    click_ok(popup);
+    info = wait_for_dialog("the INFO dialog", kResultTitle.shown());
+    wait_for("the success", [] { return txtvarInfo.text == kSuccessText.shown(); });
     click_ok(info);
+
+    // A network that is not in the list: its name typed above the password.
+    btnOtherNetwork->click();
+    popup = wait_for_dialog("the other network's dialog", kOtherNetworkTitle.shown());
+    popup->findChild<QLineEdit *>("network_name_txt")->insert(QStringLiteral("Attic Wi-Fi"));
+    popup->findChild<QLineEdit *>("password_txt")->setFocus();
+    popup->findChild<QLineEdit *>("password_txt")->insert(kPassword);
+    QTest::qWait(100);
+    save_shot(dialog_over_window(popup, root), out, "13-other-network.png");
+    popup->close();
 
     // Unplugged: the window waits again, and offers its help once the wait lasts.
     if (!sensor.stop())
