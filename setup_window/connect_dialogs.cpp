@@ -2,18 +2,15 @@
 
 #include "device_link/config_frame.h"
 #include "setup_window/dialog_frame.h"
-#include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
+#include "setup_window/window_state.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPushButton>
-
-Bytes ssid;
-QString pwd;
 
 namespace {
 
@@ -26,19 +23,8 @@ const QString kLineName = QStringLiteral("line_under_the_entry");
 const QString kPasswordEntryName = QStringLiteral("password_txt");
 // Only in the dialog of "Other network...".
 const QString kNameEntryName = QStringLiteral("network_name_txt");
-// The link the dialog was opened on (current_link()).
+// The link the dialog was opened on (`link_number`).
 const char *const kLinkProperty = "link";
-
-bool opened_on_a_gone_link(const QWidget *popup) {
-    return popup->property(kLinkProperty).toUInt() != current_link();
-}
-
-std::optional<Bytes> selected_network() {
-    const auto rows = listbox->selectedItems();
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first()->data(kNameBytesRole).toByteArray().toStdString();
-}
 
 Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -170,14 +156,14 @@ void watch_password_dialog(QDialog *popup, QLineEdit *password_txt) {
     update();
 }
 
-// The password dialog for `network_name`, or, without one, for the network whose name is typed
-// in an entry above the password. `password` is the password entry's content at opening; the
-// first empty entry has the keyboard.
-void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password) {
+} // namespace
+
+void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password,
+                          PasswordOk ok_action) {
     QDialog *popup =
         make_dialog(network_name ? kPasswordTitle.shown() : kOtherNetworkTitle.shown());
     popup->setObjectName(kPasswordDialogName);
-    popup->setProperty(kLinkProperty, current_link());
+    popup->setProperty(kLinkProperty, link_number);
     QLabel *name = network_name ? make_name_label(*network_name, popup) : nullptr;
     QLineEdit *name_txt = network_name ? nullptr : make_name_entry(popup);
 
@@ -205,8 +191,8 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
     auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(
-        ok, &QPushButton::clicked, popup, [password_txt, name_txt, popup, network_name] {
-            popup_close(password_txt, popup, network_name ? *network_name : utf8(name_txt->text()));
+        ok, &QPushButton::clicked, popup, [password_txt, name_txt, popup, network_name, ok_action] {
+            ok_action(password_txt, popup, network_name ? *network_name : utf8(name_txt->text()));
         });
     watch_password_dialog(popup, password_txt);
 
@@ -218,31 +204,8 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
         password_txt->setFocus();
 }
 
-} // namespace
-
-void open_password_popup() {
-    // With no row selected (a later Scan cleared it) there is no network to configure.
-    if (auto network_name = selected_network())
-        open_password_dialog(network_name, kPasswordPlaceholder);
-}
-
-void open_other_network_popup() { open_password_dialog(std::nullopt, kPasswordPlaceholder); }
-
-void open_password_popup_again(const Bytes &network_name) {
-    open_password_dialog(network_name, QString());
-}
-
-void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
-    pwd = password_txt->text();
-    ssid = network_name;
-    // The network and the list it came from are another sensor's than the one there now, if any.
-    if (opened_on_a_gone_link(popup)) {
-        popup->close();
-        tell_disconnected_nothing_sent();
-        return;
-    }
-    popup->close();
-    wifi_connect();
+bool opened_on_a_gone_link(const QWidget *popup) {
+    return popup->property(kLinkProperty).toUInt() != link_number;
 }
 
 void update_password_dialogs() {

@@ -16,14 +16,15 @@
 // again" opens the password dialog for the attempt's network, with the attempt's period, when
 // the sensor refused the settings, did not answer or was disconnected; it is enabled under the
 // same rule as Connect, and while the sensor is there.
-#include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
+#include "setup_window/connect_dialogs.h"
 #include "setup_window/dialog_frame.h"
-#include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
+#include "setup_window/window_state.h"
 #include "support_details/support_details.h"
 
 #include <QAccessible>
@@ -36,8 +37,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
-
-std::chrono::milliseconds answer_timeout{60000};
 
 namespace {
 
@@ -52,10 +51,8 @@ const QString kNoteName = QStringLiteral("note");
 const QString kTryAgainName = QStringLiteral("try_again");
 const QString kCopyDetailsName = QStringLiteral("copy_details");
 
-// The attempt whose answer may still come: its result dialog, its network and the time since its
-// frame went out. `late` from its time-out on.
-enum class Wait { none, answer, late };
-Wait waiting = Wait::none;
+// The attempt whose answer may still come (`waiting`): its result dialog, its network and the
+// time since its frame went out.
 QPointer<QDialog> awaiting_dialog;
 Bytes awaited_network;
 QElapsedTimer since_sent;
@@ -181,6 +178,13 @@ QLabel *make_info_label(QDialog *popup, const QString &name, int y) {
     return label;
 }
 
+std::optional<Bytes> selected_network() {
+    const auto rows = listbox->selectedItems();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first()->data(kNameBytesRole).toByteArray().toStdString();
+}
+
 // The password dialog again, for the network and the period of `record`, with the password entry
 // empty; this dialog closes, as the attempt is over.
 void try_again(QDialog *popup, const AttemptRecord &record) {
@@ -189,7 +193,8 @@ void try_again(QDialog *popup, const AttemptRecord &record) {
     timerCombo->setCurrentText(QString::fromStdString(record.period));
     const Bytes network = record.ssid;
     popup->close();
-    open_password_popup_again(network);
+    // The password entry starts empty and has the keyboard.
+    open_password_dialog(network, QString(), popup_close);
 }
 
 // The "INFO" dialog of the attempt `record`: its text, the advice under it and the note under OK
@@ -286,7 +291,7 @@ bool poll_once() {
         byte = s.read_byte();
     } catch (const SerialError &e) {
         if (e.device_gone()) {
-            deviceDisconnected();
+            on_device_gone();
         } else if (waiting == Wait::answer) {
             attempt->no_answer = std::string("the link failed: ") + e.what();
             take_answer(kNoAnswerText.shown());
@@ -309,21 +314,45 @@ bool poll_once() {
         break;
     }
     // Bytes that are no answer do not end the wait; only the time-outs do.
-    if (waiting == Wait::answer && since_sent.hasExpired(answer_timeout.count())) {
-        attempt->no_answer = "no answer within " + duration_text(answer_timeout) +
+    if (waiting == Wait::answer && since_sent.hasExpired(window_options.answer_timeout.count())) {
+        attempt->no_answer = "no answer within " + duration_text(window_options.answer_timeout) +
                              "; the window listens for a late answer until " +
-                             duration_text(kLateAnswerFactor * answer_timeout) + " after the frame";
+                             duration_text(kLateAnswerFactor * window_options.answer_timeout) +
+                             " after the frame";
         start_late_wait();
     } else if (waiting == Wait::late &&
-               since_sent.hasExpired(kLateAnswerFactor * answer_timeout.count())) {
+               since_sent.hasExpired(kLateAnswerFactor * window_options.answer_timeout.count())) {
         attempt->no_answer =
-            "no answer within " + duration_text(kLateAnswerFactor * answer_timeout);
+            "no answer within " + duration_text(kLateAnswerFactor * window_options.answer_timeout);
         end_attempt();
     }
     return waiting != Wait::none;
 }
 
 } // namespace
+
+void open_password_popup() {
+    // With no row selected (a later Scan cleared it) there is no network to configure.
+    if (auto network_name = selected_network())
+        open_password_dialog(network_name, kPasswordPlaceholder, popup_close);
+}
+
+void open_other_network_popup() {
+    open_password_dialog(std::nullopt, kPasswordPlaceholder, popup_close);
+}
+
+void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
+    pwd = password_txt->text();
+    ssid = network_name;
+    // The network and the list it came from are another sensor's than the one there now, if any.
+    if (opened_on_a_gone_link(popup)) {
+        popup->close();
+        tell_disconnected_nothing_sent();
+        return;
+    }
+    popup->close();
+    wifi_connect();
+}
 
 void tell_disconnected_nothing_sent() {
     auto record = record_of_ok();
@@ -347,7 +376,7 @@ void wifi_connect() {
             // The write may have put part of the frame on the wire.
             record->no_answer = "the sensor was disconnected while the frame went out";
             tell_disconnected(record, kDisconnectedAdvice.shown());
-            deviceDisconnected();
+            on_device_gone();
         }
         return;
     }
@@ -383,10 +412,6 @@ void connection_waiting_loop() {
         QTimer::singleShot(kPollDelay, root, connection_waiting_loop);
 }
 
-bool answer_is_awaited() { return waiting == Wait::answer; }
-
-bool late_answer_awaited() { return waiting == Wait::late; }
-
 void forget_attempt() {
     waiting = Wait::none;
     awaiting_dialog = nullptr;
@@ -408,7 +433,7 @@ void end_wait_for_answer_on_unplug() {
         take_answer(kDisconnectedText.shown(), kDisconnectedAdvice.shown());
         return;
     case Wait::late:
-        attempt->no_answer = "no answer within " + duration_text(answer_timeout) +
+        attempt->no_answer = "no answer within " + duration_text(window_options.answer_timeout) +
                              "; then the sensor was disconnected";
         // The user saw the time-out and may have unplugged the sensor on its advice: the dialog
         // says the answer will not come, without coming back if it was closed.

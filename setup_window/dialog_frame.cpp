@@ -1,6 +1,6 @@
 #include "setup_window/dialog_frame.h"
 
-#include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 
 #include <QPoint>
 #include <QScreen>

@@ -3,12 +3,14 @@
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/not_found.h"
 #include "setup_window/period_accessible.h"
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
+#include "setup_window/window_state.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -19,22 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-
-QWidget *root = nullptr;
-QFont font_label;
-QFont font_list;
-const QColor black(QStringLiteral("#000000"));
-const QColor blue(QStringLiteral("#0096cf"));
-QListWidget *listbox = nullptr;
-QComboBox *timerCombo = nullptr;
-TextValue txtvar;
-TextValue txtvarInfo;
-QLabel *labelInfo = nullptr;
-QLabel *labelComboTitle = nullptr;
-QLabel *labelScanWifi = nullptr;
-QPushButton *btnScan = nullptr;
-QPushButton *btnConnect = nullptr;
-QPushButton *btnOtherNetwork = nullptr;
 
 namespace {
 
@@ -48,10 +34,6 @@ constexpr int kListTop = 150;
 constexpr int kMargin = 10;
 constexpr QSize kWindowSize{700, 400};
 constexpr int kOtherNetworkRightMargin = 4;
-
-std::string device_directory = "/dev";
-bool sensor_found = false;
-unsigned link_number = 0;
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
 // fallback is the second family, and the style hint picks a like face when none is installed.
@@ -178,8 +160,9 @@ void create_timer_combo() {
 } // namespace
 
 void start_configurator(const std::string &device_dir) {
-    device_directory = device_dir;
+    window_options.device_directory = device_dir;
     sensor_found = false;
+    on_device_gone = deviceDisconnected;
 
     root = new QWidget;
     root->setWindowTitle(kWindowTitle.shown());
@@ -229,14 +212,12 @@ void start_configurator(const std::string &device_dir) {
             deviceDisconnected();
     });
     presence_check->start(kPresenceCheckDelay);
-    create_not_found_link(device_dir);
+    create_not_found_link();
     start_not_found_countdown();
 
     root->show();
     waitForConnection(QString());
 }
-
-void display_text(const QString &text) { txtvar.set(text); }
 
 void waitForConnection(QString pt) {
     display_text(kWaitingText.shown() + pt);
@@ -247,7 +228,7 @@ void waitForConnection(QString pt) {
     QElapsedTimer held;
     held.start();
     try {
-        found = scan_serial_ports(device_directory);
+        found = scan_serial_ports(window_options.device_directory);
     } catch (const std::exception &) {
         // A device directory that cannot be listed now may be listable at the next step.
     }
@@ -323,5 +304,3 @@ void onselect() {
     if (!listbox->selectedItems().isEmpty())
         btnConnect->setEnabled(!answer_is_awaited() && !late_answer_awaited());
 }
-
-unsigned current_link() { return link_number; }

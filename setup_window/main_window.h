@@ -1,46 +1,15 @@
-// The main window and its program-wide objects: the status line, the period selector, the
-// network list with Scan, and Connect. It waits for the sensor, then reveals the set-up controls.
+// The main window: the status line, the period selector, the network list with Scan, Connect and
+// Other network..., made on the program-wide objects of window_state.h. It waits for the sensor,
+// then reveals the set-up controls, and waits again once the sensor is gone.
 #pragma once
 
-#include "setup_window/text_value.h"
 #include "setup_window/ui_text.h"
 
-#include <QColor>
-#include <QComboBox>
-#include <QFont>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <string>
-
-extern QWidget *root;
-extern QFont font_label;
-extern QFont font_list;
-extern const QColor black;
-extern const QColor blue;
-extern QListWidget *listbox;
-extern QComboBox *timerCombo;
-extern TextValue txtvar;
-extern TextValue txtvarInfo;
-extern QLabel *labelInfo;
-extern QLabel *labelComboTitle;
-extern QLabel *labelScanWifi;
-extern QPushButton *btnScan;
-extern QPushButton *btnConnect;
-// Under Connect: the password dialog for a network that is not in the list.
-extern QPushButton *btnOtherNetwork;
-
-// The row's bytes are kept under this role; the row shows them drawn as text.
-constexpr int kNameBytesRole = Qt::UserRole;
 
 inline constexpr UiText kWindowTitle{"MainWindow",
                                      QT_TRANSLATE_NOOP("MainWindow", "Quenlor wifi configurator")};
-inline constexpr UiText kWaitingText{
-    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Waiting for Quenlor device connection")};
-inline constexpr UiText kFoundText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Device Found!")};
 inline constexpr UiText kComboTitleText{
     "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Select Data Update Period:")};
 inline constexpr UiText kScanWifiText{"MainWindow",
@@ -65,13 +34,9 @@ inline const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",
 // the caller's.
 void start_configurator(const std::string &device_dir = "/dev");
 
-void display_text(const QString &text);
 void waitForConnection(QString pt);
 void deviceConnected();
 // The sensor's device went away: the link is closed, any answer still awaited ends, and the
 // window waits for a sensor again as at start, with an empty list.
 void deviceDisconnected();
 void onselect();
-// Which link to a sensor the window has: a new number after each unplug, so that a dialog opened
-// on one link never acts on the next, even on the same sensor plugged back in.
-unsigned current_link();

@@ -2,9 +2,9 @@
 
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
-#include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
+#include "setup_window/window_state.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -69,7 +69,7 @@ void scanForWifiNetworks() {
     }
     btnScan->setEnabled(true);
     if (gone) {
-        deviceDisconnected();
+        on_device_gone();
     } else if (!list) {
         display_text(kFoundText.shown());
         tell_no_list();

@@ -4,9 +4,9 @@
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
 #include "setup_window/keyboard.h"
-#include "setup_window/main_window.h"
 #include "setup_window/not_found_report.h"
 #include "setup_window/text_colours.h"
+#include "setup_window/window_state.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,15 +19,10 @@
 #include <QVBoxLayout>
 #include <exception>
 
-std::chrono::milliseconds not_found_delay{10000};
-SystemView not_found_view;
-QPushButton *btnNotFound = nullptr;
-
 namespace {
 
 constexpr QSize kReportSize{560, 360};
 
-std::string device_directory = "/dev";
 QPointer<QTimer> countdown;
 QPointer<QDialog> dialog;
 // The link of the window now shown: a window closed and made again leaves `btnNotFound` behind.
@@ -39,7 +34,8 @@ QString last_report;
 // port.
 QString diagnosis_text() {
     try {
-        return report_text(diagnose(device_directory, not_found_view, s.name()));
+        return report_text(
+            diagnose(window_options.device_directory, window_options.not_found_view, s.name()));
     } catch (const std::exception &e) {
         return system_message(e.what()) + '\n';
     }
@@ -82,8 +78,7 @@ QDialog *make_not_found_dialog() {
 
 } // namespace
 
-void create_not_found_link(const std::string &device_dir) {
-    device_directory = device_dir;
+void create_not_found_link() {
     btnNotFound = new QPushButton(kNotFoundLinkText.shown(), root);
     shown_link = btnNotFound;
     // Drawn as a link: it offers help, it does not set anything up.
@@ -107,7 +102,7 @@ void create_not_found_link(const std::string &device_dir) {
 
 void start_not_found_countdown() {
     if (countdown && !countdown->isActive() && !btnNotFound->isVisible())
-        countdown->start(not_found_delay);
+        countdown->start(window_options.not_found_delay);
 }
 
 void hide_not_found_link() {

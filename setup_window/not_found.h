@@ -4,31 +4,24 @@
 // as `quenlor-setup ports` does, between two steps of the wait, and keeps none of them open.
 #pragma once
 
-#include "device_link/system_findings.h"
 #include "setup_window/ui_text.h"
 
-#include <QPushButton>
 #include <QString>
-#include <chrono>
-#include <string>
 
 inline constexpr UiText kNotFoundLinkText{"NotFound",
                                           QT_TRANSLATE_NOOP("NotFound", "Sensor not found?")};
-inline constexpr UiText kNotFoundTitle{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Sensor not found")};
+inline constexpr UiText kNotFoundTitle{"NotFound",
+                                       QT_TRANSLATE_NOOP("NotFound", "Sensor not found")};
 inline constexpr UiText kCheckAgainText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Check again")};
 inline constexpr UiText kCopyText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Copy")};
 inline constexpr UiText kCloseText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Close")};
 
-// How long the window waits before it offers the link; 10 s unless a test sets it.
-extern std::chrono::milliseconds not_found_delay;
-
-// Where the help reads the system's state: the machine's own, unless a test gives trees.
-extern SystemView not_found_view;
-
-// The link, made once with the main window, hidden until offered.
-extern QPushButton *btnNotFound;
-void create_not_found_link(const std::string &device_dir);
-// The wait for a sensor (re)starts: the link comes after `not_found_delay`, if the wait lasts.
+// The link `btnNotFound`, made once with the main window, hidden until offered. The help reads
+// the ports of `window_options.device_directory` and the system's state where
+// `window_options.not_found_view` says.
+void create_not_found_link();
+// The wait for a sensor (re)starts: the link comes after `window_options.not_found_delay`, if the
+// wait lasts.
 void start_not_found_countdown();
 // The sensor is found: the link goes, and the countdown with it; an open dialog says so.
 void hide_not_found_link();

@@ -1,6 +1,6 @@
 #include "setup_window/text_colours.h"
 
-#include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 
 #include <cmath>
 

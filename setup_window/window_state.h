@@ -1,0 +1,92 @@
+// The window's program-wide objects, in one place: the widgets, fonts, colours and text values
+// its handlers share, what the last OK took, the sensor's presence and the hold on new attempts,
+// and the options a test sets. Every handler file includes this header; it includes none of
+// theirs.
+#pragma once
+
+#include "device_link/serial_port.h"
+#include "device_link/system_findings.h"
+#include "setup_window/text_value.h"
+#include "setup_window/ui_text.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <string>
+
+// The main window and its widgets, made by start_configurator(). Scan is made when a sensor is
+// first found, and stays null until then.
+extern QWidget *root;
+extern QListWidget *listbox;
+extern QComboBox *timerCombo;
+extern QLabel *labelInfo;
+extern QLabel *labelComboTitle;
+extern QLabel *labelScanWifi;
+extern QPushButton *btnScan;
+extern QPushButton *btnConnect;
+// Under Connect: the password dialog for a network that is not in the list.
+extern QPushButton *btnOtherNetwork;
+// "Sensor not found?", under the status line while the window waits for the sensor.
+extern QPushButton *btnNotFound;
+
+extern QFont font_label;
+extern QFont font_list;
+extern const QColor black;
+extern const QColor blue;
+
+// The status line, and the text of the result dialog last set.
+extern TextValue txtvar;
+extern TextValue txtvarInfo;
+inline constexpr UiText kWaitingText{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Waiting for Quenlor device connection")};
+inline constexpr UiText kFoundText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Device Found!")};
+void display_text(const QString &text);
+
+// A row of the network list keeps the name's bytes under this role; it shows them drawn as text.
+constexpr int kNameBytesRole = Qt::UserRole;
+
+// What the last OK took: the network name as the sensor's bytes, and the password.
+extern Bytes ssid;
+extern QString pwd;
+
+// Whether the window holds a sensor's link, and which link: a new number after each unplug, so
+// that a dialog opened on one link never acts on the next, even on the same sensor plugged back
+// in.
+extern bool sensor_found;
+extern unsigned link_number;
+
+// The hold on new attempts: from a frame's going out until its answer, its time-out or an unplug
+// (`answer`), then, after the time-out, while a late answer may still come (`late`). While it
+// holds, no other frame or list request goes out.
+enum class Wait { none, answer, late };
+extern Wait waiting;
+inline bool answer_is_awaited() { return waiting == Wait::answer; }
+inline bool late_answer_awaited() { return waiting == Wait::late; }
+
+// The main window's deviceDisconnected(), put here when the window is made, for the handlers
+// that find the sensor's device gone (a scan, a write, the answer's poll): the main window calls
+// those handlers itself, so they reach it through this and not through its header.
+extern void (*on_device_gone)();
+
+// What a test may set before it starts the window; the program runs with these values.
+struct WindowOptions {
+    // Where the window looks for the sensor among the serial ports: given to start_configurator().
+    std::string device_directory;
+    // How long an answer is awaited after the frame went out.
+    std::chrono::milliseconds answer_timeout{60000};
+    // How long the window waits for the sensor before it offers "Sensor not found?".
+    std::chrono::milliseconds not_found_delay{10000};
+    // Where that help reads the system's state: the machine's own, unless a test gives trees.
+    SystemView not_found_view;
+};
+extern WindowOptions window_options;
+
+// Closes the main window, its dialogs with it, and the sensor's link, and puts every object above
+// and the options back as they were before the window was first made.
+void reset_window_state();
