@@ -5,6 +5,7 @@
 #include "report.h"
 #include "sensor_bytes.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "device_link/sensor_link.h"
 #include "report.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 #include "setup_window/network_scan.h"
 
 #include <QApplication>

@@ -4,8 +4,9 @@
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "report.h"
-#include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 #include "setup_window/network_scan.h"
 
 #include <QApplication>

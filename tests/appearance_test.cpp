@@ -6,6 +6,7 @@
 // white on blue under both.
 #include "configurator_fixture.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found.h"
 #include "setup_window/text_colours.h"
@@ -225,18 +226,15 @@ class AppearanceTest : public QObject {
             QVERIFY2(m.ratio >= kTextContrast, qPrintable(QString::number(m.ratio)));
         else
             QCOMPARE(m.text, QColor("#000000"));
-        close_configurator();
+        reset_window_state();
     }
 
     // The "Sensor not found?" link, in the theme's link colour where that reaches 4.5:1, in the
     // size of the window's other texts.
     void theNotFoundLink() {
         QTemporaryDir empty;
-        not_found_delay = std::chrono::milliseconds(0);
-        const auto restore = qScopeGuard([] {
-            not_found_delay = std::chrono::seconds(10);
-            close_configurator();
-        });
+        window_options.not_found_delay = std::chrono::milliseconds(0);
+        const auto restore = qScopeGuard([] { reset_window_state(); });
         start_configurator(empty.path().toStdString());
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
@@ -310,7 +308,7 @@ class AppearanceTest : public QObject {
     }
 
     void cleanupTestCase() {
-        close_configurator();
+        reset_window_state();
         sensor.reset();
     }
 };

@@ -1,11 +1,13 @@
-// What the window tests share: the configurator started with a sensor played by the test, and
-// the teardown that leaves the next test a fresh window and a closed link.
+// What the window tests share: the configurator started with a sensor played by the test. A test
+// ends with reset_window_state(), which leaves the next one no window, a closed link and the
+// options as the program has them.
 #pragma once
 
 #include "device_link/discovery.h"
 #include "pty_sensor.h"
 #include "sensor_bytes.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -52,17 +54,6 @@ inline bool plug_in_again(std::unique_ptr<PtySensor> &sensor, const QTemporaryDi
     found = true;
     answering.join();
     return shown;
-}
-
-// Closes the main window, its dialogs with it, and the link.
-inline void close_configurator() {
-    delete root;
-    root = nullptr;
-    try {
-        s.close();
-    } catch (const SerialError &) {
-        // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
-    }
 }
 
 // The visible top-level window titled `title`, if any.

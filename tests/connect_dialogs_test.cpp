@@ -3,6 +3,7 @@
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 
 #include <QAccessible>
@@ -118,8 +119,7 @@ class ConnectDialogsTest : public QObject {
     }
     void cleanup() {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
-        answer_timeout = 60s;
-        close_configurator();
+        reset_window_state();
         sensor.reset();
     }
 
@@ -566,7 +566,7 @@ class ConnectDialogsTest : public QObject {
     // closed; the answer may still come, so nothing else is sent until then, and the status line
     // says why.
     void noAnswerEndsAtTheTimeOut() {
-        answer_timeout = 800ms;
+        window_options.answer_timeout = 800ms;
         select(0);
         btnConnect->click();
         confirm();
@@ -592,7 +592,7 @@ class ConnectDialogsTest : public QObject {
     // first attempt late, then refuses the second if it got it: "Success!" is never shown for the
     // second. Once the late answer has come, the next attempt goes out.
     void aLateAnswerIsTheTimedOutAttempts() {
-        answer_timeout = 300ms;
+        window_options.answer_timeout = 300ms;
         select(0);
         btnConnect->click();
         confirm();
@@ -637,7 +637,7 @@ class ConnectDialogsTest : public QObject {
     // Without a late answer the window stops listening and takes new attempts again once five
     // times the time-out have passed since the frame.
     void theHoldAfterATimeOutEndsAtItsBound() {
-        answer_timeout = 200ms;
+        window_options.answer_timeout = 200ms;
         select(0);
         btnConnect->click();
         confirm();
@@ -1036,7 +1036,7 @@ class ConnectDialogsTest : public QObject {
         QFETCH(QString, ending);
         QFETCH(QString, text);
         if (ending == "time-out")
-            answer_timeout = 200ms;
+            window_options.answer_timeout = 200ms;
         select(1);
         timerCombo->setCurrentText("15 min");
         btnConnect->click();

@@ -3,6 +3,7 @@
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 #include "tools/simulator_process.h"
 
@@ -91,7 +92,7 @@ class EndToEndTest : public QObject {
     void init() { dir = std::make_unique<QTemporaryDir>(); }
 
     void cleanup() {
-        close_configurator();
+        reset_window_state();
         sim.reset();
     }
 

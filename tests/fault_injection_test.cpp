@@ -5,6 +5,7 @@
 #include "device_link/discovery.h"
 #include "device_link/network_list.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
 
@@ -90,8 +91,7 @@ class FaultInjectionTest : public QObject {
         start_configurator(empty.path().toStdString());
         QVERIFY(QTest::qWaitForWindowExposed(root));
         QTest::qWait(700);
-        delete root;
-        root = nullptr;
+        reset_window_state();
     }
 
     void init() {
@@ -99,7 +99,7 @@ class FaultInjectionTest : public QObject {
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
     }
     void cleanup() {
-        close_configurator();
+        reset_window_state();
         sensor.reset();
     }
 
@@ -166,7 +166,7 @@ class FaultInjectionTest : public QObject {
         QVERIFY(labelInfo->text().startsWith("Waiting for Quenlor device connection"));
         QVERIFY(!btnConnect->isVisible());
         QVERIFY(btnScan == nullptr || !btnScan->isVisible());
-        close_configurator();
+        reset_window_state();
         // The sensor's own side went with the unplugging; nothing of the program's is left.
         QCOMPARE(open_descriptor_count(), descriptors - 1);
     }

@@ -76,7 +76,7 @@ class MainWindowTest : public QObject {
 
   private slots:
     void init() { dir = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { close_configurator(); }
+    void cleanup() { reset_window_state(); }
 
     void theWindowBeforeTheSensorIsFound() {
         start_configurator(dev());

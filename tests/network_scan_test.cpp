@@ -89,7 +89,7 @@ class NetworkScanTest : public QObject {
         QVERIFY(start_with_sensor(*sensor, *dir));
     }
     void cleanup() {
-        close_configurator();
+        reset_window_state();
         sensor.reset();
     }
 

@@ -56,20 +56,18 @@ class NotFoundTest : public QObject {
 
   private slots:
     void init() {
-        not_found_delay = 300ms;
+        window_options.not_found_delay = 300ms;
         dir = std::make_unique<QTemporaryDir>();
         system = std::make_unique<QTemporaryDir>();
         sys = std::make_unique<SysfsTree>(system->filePath("sys"));
         QDir().mkpath(system->filePath("proc"));
         QDir().mkpath(system->filePath("root"));
-        not_found_view = SystemView{system->filePath("sys").toStdString(),
+        window_options.not_found_view = SystemView{system->filePath("sys").toStdString(),
                                     system->filePath("proc").toStdString(),
                                     system->filePath("root").toStdString(), std::nullopt};
     }
     void cleanup() {
-        close_configurator();
-        not_found_delay = 10s;
-        not_found_view = SystemView{};
+        reset_window_state();
     }
 
     // Offered once the wait has lasted, and gone as soon as the sensor is found.

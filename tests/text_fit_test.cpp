@@ -5,6 +5,7 @@
 // and everything stays inside it.
 #include "configurator_fixture.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
@@ -158,8 +159,7 @@ class TextFitTest : public QObject {
 
   private slots:
     void cleanup() {
-        answer_timeout = std::chrono::seconds(60);
-        close_configurator();
+        reset_window_state();
         sensor.reset();
         install_translation({});
     }
@@ -318,7 +318,7 @@ class TextFitTest : public QObject {
         QFETCH(QByteArray, answer);
         install_translation({language});
         if (late)
-            answer_timeout = std::chrono::milliseconds(200);
+            window_options.answer_timeout = std::chrono::milliseconds(200);
         QVERIFY(start_found());
         btnConnect->click();
         QWidget *password = visible_window(kPasswordTitle.shown());

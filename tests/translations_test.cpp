@@ -3,6 +3,7 @@
 // a language without a translation, and what reaches the sensor the same in every language.
 #include "configurator_fixture.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
@@ -168,7 +169,7 @@ class TranslationsTest : public QObject {
   private slots:
     void cleanup() {
         install_translation({});
-        close_configurator();
+        reset_window_state();
     }
 
     // The .ts file brought up to date with the sources, as lupdate would, has no text left

@@ -5,6 +5,7 @@
 #include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 
 #include <QApplication>
@@ -68,8 +69,7 @@ class UnplugTest : public QObject {
     }
     void cleanup() {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
-        answer_timeout = 60s;
-        close_configurator();
+        reset_window_state();
         sensor.reset();
     }
 
@@ -188,7 +188,7 @@ class UnplugTest : public QObject {
     // A result dialog too: an attempt that timed out ends with its sensor, and an answer from the
     // sensor plugged in next is nobody's; the window takes new attempts on it at once.
     void aTimedOutAttemptEndsWithItsSensor() {
-        answer_timeout = 300ms;
+        window_options.answer_timeout = 300ms;
         btnConnect->click();
         press_ok(dialog_titled(kPasswordTitle.shown()));
         QCOMPARE(sensor->received(), Bytes("\x01Home\x04"

@@ -2,6 +2,7 @@
 // instead of /dev: with the sensor simulator linked there, the set-up runs without a sensor.
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 
 #include <QApplication>
 #include <QLocale>

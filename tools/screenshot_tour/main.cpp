@@ -7,8 +7,10 @@
 #include "device_link/discovery.h"
 #include "screenshot_tour/window_shots.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/connection_result.h"
 #include "setup_window/language.h"
 #include "setup_window/main_window.h"
+#include "setup_window/window_state.h"
 #include "setup_window/not_found.h"
 #include "tools/adwaita_dark_palette.h"
 #include "tools/simulator_process.h"
@@ -87,7 +89,7 @@ QWidget *connect_with(const QString &password, const QString &out, const QString
 void tour(const QString &simulator, const QString &out) {
     QTemporaryDir devices;
     // The help is offered sooner than in use, so that the tour need not wait for it.
-    not_found_delay = std::chrono::seconds{2};
+    window_options.not_found_delay = std::chrono::seconds{2};
     start_configurator(devices.path().toStdString());
     wait_for("the waiting dots", [] { return txtvar.text.endsWith(QLatin1String("..")); });
     save_shot(window_shot(root), out, "01-waiting.png");
@@ -154,9 +156,7 @@ void tour(const QString &simulator, const QString &out) {
     QTest::qWait(100);
     save_shot(dialog_over_window(help, root), out, "11-not-found.png");
 
-    delete root;
-    root = nullptr;
-    s.close();
+    reset_window_state();
 }
 
 // The set-up again up to the network list, in another language or scheme, for one picture: the
@@ -178,9 +178,7 @@ void tour_again(const QString &simulator, const QString &out, const QString &pas
         QTest::qWait(100);
         save_shot(dialog_over_window(info, root), out, success_shot);
     }
-    delete root;
-    root = nullptr;
-    s.close();
+    reset_window_state();
 }
 
 // The window as a French desktop shows it, and in a dark theme.
