@@ -7,7 +7,6 @@
 #include "device_link/serial_port.h"
 #include "setup_window/ui_text.h"
 
-#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -73,9 +72,9 @@ using PasswordOk = void (*)(QLineEdit *password_txt, QWidget *popup, const Bytes
 
 // Opens the password dialog for `network_name`, or, without one, for the network whose name is
 // typed in an entry above the password. `password` is the password entry's content at opening;
-// the first empty entry has the keyboard.
+// the first empty entry has the keyboard. Its OK calls `ok_action`.
 void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password,
-                          PasswordOk ok);
+                          PasswordOk ok_action);
 // True when the sensor `popup` was opened for has gone since: its OK sends nothing.
 bool opened_on_a_gone_link(const QWidget *popup);
 // Brings the OK and the line under the entry of every open password dialog up to date with the

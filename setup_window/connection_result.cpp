@@ -178,6 +178,7 @@ QLabel *make_info_label(QDialog *popup, const QString &name, int y) {
     return label;
 }
 
+// The network of the row selected in the list, as the sensor's bytes.
 std::optional<Bytes> selected_network() {
     const auto rows = listbox->selectedItems();
     if (rows.isEmpty())

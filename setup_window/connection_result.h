@@ -1,7 +1,6 @@
-// The Connect flow from the password dialog's OK on: the configuration frame sent, and the
-// "INFO" dialog that polls the link until the sensor answers. One attempt at a time: from the
-// frame's going out until its answer, the time-out or an unplug, nothing else is sent, and each
-// result dialog shows the answer to its own frame.
+// The Connect flow: the password dialog opened by Connect, "Other network..." and "Try again"
+// with what its OK does, the configuration frame sent on that OK, and the "INFO" dialogs that
+// show the sensor's answer to it. One attempt at a time (connection_result.cpp says how).
 #pragma once
 
 #include "device_link/serial_port.h"
