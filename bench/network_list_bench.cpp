@@ -1,5 +1,6 @@
 // The network list: a block of 1,000 names from the request to the filled list, against the time
 // the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
+#include "bench/thousand_names.h"
 #include "configurator_fixture.h"
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
@@ -17,19 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kNames = 1000;
+constexpr int kNames = kThousandNames;
 constexpr int kRounds = 15;
-
-Bytes block_of_names() {
-    Bytes block = "\x02";
-    char name[32];
-    for (int i = 0; i < kNames; ++i) {
-        std::snprintf(name, sizeof name, "Network-%04d-Caf\xC3\xA9", i);
-        block += name;
-        block += '\n';
-    }
-    return block + "\x03";
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -44,7 +34,7 @@ int main(int argc, char *argv[]) {
     PtySensor sensor(dir, "tty.quenlor");
     if (!start_with_sensor(sensor, dir))
         return 1;
-    const Bytes block = block_of_names();
+    const Bytes block = thousand_names_block();
 
     // The sensor answers each request at once, on its own thread.
     auto answer_request = [&] {
