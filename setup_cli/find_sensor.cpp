@@ -1,7 +1,7 @@
 #include "setup_cli/find_sensor.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/discovery.h"
+#include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "setup_cli/join_all.h"
 
-#include "device_link/adapter.h"
 #include "device_link/config_frame.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "name_text/name_text.h"
+#include "port_help/adapter.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 

@@ -1,8 +1,8 @@
 #include "setup_cli/report_ports.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
+#include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 #include "setup_cli/finding_lines.h"

@@ -1,8 +1,8 @@
 #include "setup_window/not_found.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
+#include "port_help/diagnosis.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found_report.h"

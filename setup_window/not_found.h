@@ -4,7 +4,7 @@
 // as `quenlor-setup ports` does, between two steps of the wait, and keeps none of them open.
 #pragma once
 
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 #include "setup_window/ui_text.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // Trying every candidate port once, as the ports command does, on pseudo-terminals that the test
 // plays: what each probe got, and that no port stays open, the sensor's included.
-#include "device_link/diagnosis.h"
 #include "device_link/port_check.h"
 #include "device_link/sensor_link.h"
+#include "port_help/diagnosis.h"
 #include "pty_sensor.h"
 #include "sensor_bytes.h"
 

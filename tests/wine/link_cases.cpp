@@ -4,14 +4,14 @@
 // <windows.h> comes first and whole, as in a program that uses more of Windows than the link.
 #include <windows.h>
 
-#include "device_link/adapter.h"
 #include "device_link/config_frame.h"
-#include "device_link/diagnosis.h"
 #include "device_link/discovery.h"
 #include "device_link/hang_up.h"
 #include "device_link/network_list.h"
-#include "device_link/system_findings.h"
 #include "link_case_data.h"
+#include "port_help/adapter.h"
+#include "port_help/diagnosis.h"
+#include "port_help/system_findings.h"
 #include "setup_cli/terminal.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "device_link/diagnosis.h"
+#include "port_help/diagnosis.h"
 
 #include "device_link/discovery.h"
 #if !defined(_WIN32) && !defined(__APPLE__)
-#include "device_link/sysfs_usb.h"
+#include "port_help/sysfs_usb.h"
 #endif
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // system_findings_win32.cpp, system_findings_macos.cpp); the decisions are pure functions here.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,9 +3,9 @@
 // window's "Sensor not found" dialog and `quenlor-setup ports` only present it.
 #pragma once
 
-#include "device_link/adapter.h"
 #include "device_link/port_check.h"
-#include "device_link/system_findings.h"
+#include "port_help/adapter.h"
+#include "port_help/system_findings.h"
 
 #include <optional>
 #include <string>

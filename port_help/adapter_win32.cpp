@@ -3,10 +3,10 @@
 // FTDIBUS\COMPORT&VID_0403&PID_6001) and the names its driver package and the device gave. The
 // serial number ends the instance ID of the USB device it belongs to, which is the port itself or
 // a parent of it (a composite device's function, FTDI's bus driver).
-#include "device_link/setupapi_devices_win32.h"
-#include "device_link/usb_serial_chips.h"
 #include "device_link/utf16_win32.h"
-#include "device_link/windows_device_ids.h"
+#include "port_help/setupapi_devices_win32.h"
+#include "port_help/usb_serial_chips.h"
+#include "port_help/windows_device_ids.h"
 
 // Defines, rather than declares, the class and property keys used here.
 #include <initguid.h>

@@ -1,9 +1,9 @@
 // The findings on Linux: the candidate ports in the device directory and what holds them, the
 // USB serial ports and converters in sysfs, and the programs in /proc that take ports away.
-#include "device_link/proc_scan.h"
-#include "device_link/sysfs_usb.h"
-#include "device_link/system_findings.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/proc_scan.h"
+#include "port_help/sysfs_usb.h"
+#include "port_help/system_findings.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <cerrno>
 #include <filesystem>

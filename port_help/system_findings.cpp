@@ -1,5 +1,5 @@
 // The decisions behind the findings, the same on every system.
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 
 #include <algorithm>
 #include <filesystem>
