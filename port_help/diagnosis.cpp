@@ -37,7 +37,7 @@ bool answered(const Diagnosis &diagnosis, const std::string &port) {
 
 // The adapters and the findings of the checks made.
 void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
-    const std::vector<NamedAdapter> adapters = usb_serial_ports(view.sys_dir);
+    const std::vector<NamedAdapter> adapters = usb_serial_ports(view.dirs.sys);
     std::vector<std::string> candidates;
     for (const PortCheck &check : diagnosis.checks) {
         candidates.push_back(check.port);
@@ -63,10 +63,9 @@ std::optional<AdapterIdentity> adapter_among(const std::string &port,
     return std::nullopt;
 }
 
-Diagnosis diagnose(const std::string &device_dir, const SystemView &view,
-                   const std::string &own_port) {
+Diagnosis diagnose(const SystemView &view, const std::string &own_port) {
     Diagnosis diagnosis;
-    for (const std::string &port : candidate_ports(device_dir)) {
+    for (const std::string &port : candidate_ports(view.dirs.dev)) {
         if (!own_port.empty() && same_port(port, own_port)) {
             diagnosis.checks.push_back({port, PortOutcome::held_here, 0, {}});
             continue;

@@ -68,5 +68,5 @@ bool udev_rule_installed(const std::string &root_dir) {
 
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
                                      const SystemView &view) {
-    return system_findings(candidates, view, usb_serial_ports(view.sys_dir));
+    return system_findings(candidates, view, usb_serial_ports(view.dirs.sys));
 }

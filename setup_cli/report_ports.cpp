@@ -1,6 +1,6 @@
 #include "setup_cli/report_ports.h"
 
-#include "device_link/sensor_link.h"
+#include "device_link/line_settings.h"
 #include "name_text/name_text.h"
 #include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
@@ -118,11 +118,11 @@ using Report = Diagnosis;
 
 Report diagnosis_for(const Request &request) {
     SystemView view;
-    view.sys_dir = QFile::encodeName(request.sys_dir).toStdString();
+    view.dirs = request.dirs;
     if (request.port)
         return diagnose_port(QFile::encodeName(*request.port).toStdString(), view);
     try {
-        return diagnose(QFile::encodeName(request.device_dir).toStdString(), view);
+        return diagnose(view);
     } catch (const std::filesystem::filesystem_error &e) {
         throw device_dir_error(request, e);
     }
@@ -238,7 +238,7 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
                      "its adapter's port appears once the adapter's driver is installed."
                   << std::endl;
 #else
-        std::cerr << "No serial port to try: no entry of " << request.device_dir.toStdString()
+        std::cerr << "No serial port to try: no entry of " << request.dirs.dev
                   << " that begins with tty. or cu. leads to a device. Plug the sensor in; on Linux without the "
                      "quenlor-configurator package, name its port with --port, such as --port "
                      "/dev/ttyUSB0."

@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-std::chrono::milliseconds answer_timeout{60000};
+std::chrono::milliseconds answer_timeout = kAnswerTimeout;
 
 namespace {
 
@@ -199,11 +199,11 @@ void start_late_wait() {
     update_controls();
 }
 
-// One read and what it means; true when the wait goes on.
+// One step of the wait and what it means; true when the wait goes on.
 bool poll_once() {
-    std::optional<std::uint8_t> byte;
+    Answer answer = Answer::none;
     try {
-        byte = s.read_byte();
+        answer = poll_answer(s);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             deviceDisconnected();
@@ -214,7 +214,7 @@ bool poll_once() {
         }
         return false;
     }
-    switch (classify_answer(byte)) {
+    switch (answer) {
     case Answer::success:
         take_answer(kSuccessText.shown());
         return false;

@@ -55,7 +55,9 @@ struct Scene {
     }
 
     SystemView view() const {
-        return {sys.root().toStdString(), proc.toStdString(), root.toStdString(), kOwnPid};
+        return {{dev.toStdString(), sys.root().toStdString(), proc.toStdString()},
+                root.toStdString(),
+                kOwnPid};
     }
 
     // A device node, as a plain file: only its name and its mode count.

@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include "device_link/config_frame.h"
+#include "device_link/device_gone.h"
 #include "device_link/discovery.h"
-#include "device_link/hang_up.h"
+#include "device_link/line_settings.h"
 #include "device_link/network_list.h"
 #include "link_case_data.h"
 #include "port_help/adapter.h"
