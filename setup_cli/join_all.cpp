@@ -5,6 +5,7 @@
 #include "device_link/discovery.h"
 #include "name_text/name_text.h"
 #include "port_help/adapter.h"
+#include "setup_cli/enum_table.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 
@@ -49,40 +50,26 @@ struct Reply {
     std::unique_ptr<SerialPort> link;
 };
 
-const char *text_of(Result result) {
-    switch (result) {
-    case Result::joined:
-        return "joined";
-    case Result::refused:
-        return "not joined (refused)";
-    case Result::no_answer:
-        return "no answer in time";
-    case Result::link_failed:
-        return "link failed";
-    }
-    return "";
-}
-
-const char *json_name_of(Result result) {
-    switch (result) {
-    case Result::joined:
-        return "joined";
-    case Result::refused:
-        return "refused";
-    case Result::no_answer:
-        return "no-answer";
-    case Result::link_failed:
-        return "link-failed";
-    }
-    return "";
-}
+// Each result as a script reads it in JSON, and as a person reads it on the sensor's line.
+struct ResultNames {
+    Result value;
+    const char *json;
+    const char *text;
+};
+constexpr ResultNames kResultNames[] = {
+    {Result::joined, "joined", "joined"},
+    {Result::refused, "refused", "not joined (refused)"},
+    {Result::no_answer, "no-answer", "no answer in time"},
+    {Result::link_failed, "link-failed", "link failed"},
+};
+static_assert(table_of(kResultNames, Result::link_failed));
 
 QJsonObject json_row_of(const Outcome &outcome) {
     return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
                        {"serial", outcome.serial ? QJsonValue(QString::fromStdString(
                                                        name_as_text(*outcome.serial)))
                                                  : QJsonValue()},
-                       {"result", QLatin1String(json_name_of(outcome.result))}};
+                       {"result", QLatin1String(row_of(kResultNames, outcome.result).json)}};
 }
 
 // How many times Ctrl+C was pressed. The handler only counts; the main thread reads the count
@@ -318,7 +305,7 @@ class Fleet {
         std::cout << outcome.port;
         if (outcome.serial)
             std::cout << " (serial " << name_as_text(*outcome.serial) << ")";
-        std::cout << ": " << text_of(outcome.result) << std::endl;
+        std::cout << ": " << row_of(kResultNames, outcome.result).text << std::endl;
     }
 
     int finish() {

@@ -3,6 +3,7 @@
 #include "device_link/line_settings.h"
 #include "name_text/name_text.h"
 #include "port_help/diagnosis.h"
+#include "setup_cli/enum_table.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 #include "setup_cli/finding_lines.h"
@@ -38,31 +39,24 @@ std::string hex_of(std::uint8_t byte) {
     return {digits[byte >> 4], digits[byte & 0x0F]};
 }
 
-const char *outcome_name(PortOutcome outcome) {
-    switch (outcome) {
-    case PortOutcome::answered:
-        return "answered";
-    case PortOutcome::silent:
-        return "silent";
-    case PortOutcome::other_answer:
-        return "other-answer";
-    case PortOutcome::in_use:
-        return "in-use";
-    case PortOutcome::permission_denied:
-        return "permission-denied";
-    case PortOutcome::not_serial:
-        return "not-serial";
-    case PortOutcome::not_opened:
-        return "not-opened";
-    case PortOutcome::no_such_port:
-        return "no-such-port";
-    case PortOutcome::held_here:
-        return "held-here";
-    case PortOutcome::failed:
-        break;
-    }
-    return "failed";
-}
+// Each outcome as a script reads it in JSON; described() says it to a person, with its details.
+struct OutcomeName {
+    PortOutcome value;
+    const char *json;
+};
+constexpr OutcomeName kOutcomeNames[] = {
+    {PortOutcome::answered, "answered"},
+    {PortOutcome::silent, "silent"},
+    {PortOutcome::other_answer, "other-answer"},
+    {PortOutcome::in_use, "in-use"},
+    {PortOutcome::permission_denied, "permission-denied"},
+    {PortOutcome::not_serial, "not-serial"},
+    {PortOutcome::not_opened, "not-opened"},
+    {PortOutcome::failed, "failed"},
+    {PortOutcome::no_such_port, "no-such-port"},
+    {PortOutcome::held_here, "held-here"},
+};
+static_assert(table_of(kOutcomeNames, PortOutcome::held_here));
 
 // What to do about a port that refused, or nothing.
 std::string advice_for(PortOutcome outcome) {
@@ -102,7 +96,7 @@ std::string described(const PortCheck &check) {
 
 QJsonObject json_of(const PortCheck &check) {
     QJsonObject row{{"port", QString::fromStdString(name_as_text(check.port))},
-                    {"outcome", QLatin1String(outcome_name(check.outcome))},
+                    {"outcome", QLatin1String(row_of(kOutcomeNames, check.outcome).json)},
                     {"text", QString::fromStdString(described(check))}};
     if (check.outcome == PortOutcome::other_answer)
         row["byte"] = QString::fromStdString(hex_of(check.byte));
