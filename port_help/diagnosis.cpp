@@ -1,25 +1,19 @@
 #include "port_help/diagnosis.h"
 
 #include "device_link/discovery.h"
+#include "device_link/windows_ports.h"
 #if !defined(_WIN32) && !defined(__APPLE__)
 #include "port_help/sysfs_usb.h"
 #endif
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 // The name that tells a port apart on this system.
 std::string port_key(const std::string &port) {
 #if defined(_WIN32)
-    std::string name = port;
-    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
-        name.erase(0, 4);
-    std::ranges::transform(name, name.begin(), [](unsigned char c) {
-        return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
-    });
-    return name;
+    return windows_port_name(port);
 #elif defined(__APPLE__)
     // The dial-in and the callout device of one port, /dev/tty.x and /dev/cu.x, are one.
     return device_name_of(port);

@@ -5,6 +5,13 @@
 
 #include <cstddef>
 
+// A row of a table that gives each value its name in JSON alone, where the text for a person is
+// made with the value's details.
+template <typename Enum> struct JsonName {
+    Enum value;
+    const char *json;
+};
+
 // True when `rows` holds a row for each value of the enum from 0 to `last`, in order.
 template <typename Row, std::size_t N, typename Enum>
 constexpr bool table_of(const Row (&rows)[N], Enum last) {

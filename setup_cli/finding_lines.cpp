@@ -6,11 +6,7 @@
 namespace {
 
 // Each kind of finding as a script reads it in JSON; finding_line() says it to a person.
-struct FindingName {
-    FindingKind value;
-    const char *json;
-};
-constexpr FindingName kFindingNames[] = {
+constexpr JsonName<FindingKind> kFindingNames[] = {
     {FindingKind::no_serial_device, "no-serial-device"},
     {FindingKind::converter_without_port, "converter-without-port"},
     {FindingKind::braille_driver_took_it, "braille-driver-took-it"},

@@ -40,11 +40,7 @@ std::string hex_of(std::uint8_t byte) {
 }
 
 // Each outcome as a script reads it in JSON; described() says it to a person, with its details.
-struct OutcomeName {
-    PortOutcome value;
-    const char *json;
-};
-constexpr OutcomeName kOutcomeNames[] = {
+constexpr JsonName<PortOutcome> kOutcomeNames[] = {
     {PortOutcome::answered, "answered"},
     {PortOutcome::silent, "silent"},
     {PortOutcome::other_answer, "other-answer"},
