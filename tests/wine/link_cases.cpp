@@ -261,11 +261,7 @@ void configuration_frame(Answer outcome) {
     SerialPort port;
     open_case_port(port);
     port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
-    auto deadline = Clock::now() + 3s;
-    auto answer = Answer::none;
-    while (answer == Answer::none && Clock::now() < deadline)
-        answer = classify_answer(port.read_byte());
-    check(answer == outcome, "the sensor's answer was read as it was sent");
+    check(await_answer(port, 3s) == outcome, "the sensor's answer was read as it was sent");
 }
 
 void device_gone_mid_exchange_is_an_error() {
