@@ -1,16 +1,13 @@
 // The network list: a block of 1,000 names from the request to the filled list, against the time
 // the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
 #include "bench/thousand_names.h"
-#include "configurator_fixture.h"
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
 #include "report.h"
 #include "setup_window/main_window.h"
 #include "setup_window/network_scan.h"
+#include "window_bench.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,19 +18,7 @@ namespace {
 constexpr int kNames = kThousandNames;
 constexpr int kRounds = 15;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
-int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    PtySensor sensor(dir, "tty.quenlor");
-    if (!start_with_sensor(sensor, dir))
-        return 1;
+int measure(PtySensor &sensor) {
     const Bytes block = thousand_names_block();
 
     // The sensor answers each request at once, on its own thread.
@@ -66,6 +51,9 @@ int main(int argc, char *argv[]) {
     // What the handler adds to the bare exchange is the filling of the rows.
     report("filling 1,000 rows, against one 60 Hz frame (median)",
            median(answered) - median(link_only), 1000.0 / 60, "ms", 1.0);
-    delete root;
     return 0;
 }
+
+} // namespace
+
+int main(int argc, char *argv[]) { return run_on_started_window(argc, argv, measure); }

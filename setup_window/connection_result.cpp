@@ -37,7 +37,7 @@
 #include <QTimer>
 #include <memory>
 
-std::chrono::milliseconds answer_timeout{60000};
+std::chrono::milliseconds answer_timeout = kAnswerTimeout;
 
 namespace {
 
@@ -279,11 +279,11 @@ void start_late_wait() {
     update_controls();
 }
 
-// One read and what it means; true when the wait goes on.
+// One step of the wait and what it means; true when the wait goes on.
 bool poll_once() {
-    std::optional<std::uint8_t> byte;
+    Answer answer = Answer::none;
     try {
-        byte = s.read_byte();
+        answer = poll_answer(s);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             deviceDisconnected();
@@ -296,7 +296,7 @@ bool poll_once() {
         }
         return false;
     }
-    switch (const Answer answer = classify_answer(byte)) {
+    switch (answer) {
     case Answer::success:
         record_answer(answer);
         take_answer(kSuccessText.shown());

@@ -1,7 +1,7 @@
 #include "setup_window/main_window.h"
 
+#include "device_link/device_gone.h"
 #include "device_link/discovery.h"
-#include "device_link/hang_up.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/network_scan.h"
@@ -38,7 +38,6 @@ QPushButton *btnOtherNetwork = nullptr;
 
 namespace {
 
-constexpr std::chrono::milliseconds kWaitStepDelay{500};
 // How often the window at rest asks the system whether the sensor's device is still there.
 constexpr std::chrono::milliseconds kPresenceCheckDelay{500};
 constexpr int kListWidthChars = 32;
@@ -49,7 +48,7 @@ constexpr int kMargin = 10;
 constexpr QSize kWindowSize{700, 400};
 constexpr int kOtherNetworkRightMargin = 4;
 
-std::string device_directory = "/dev";
+std::string device_directory = kDeviceDir;
 bool sensor_found = false;
 unsigned link_number = 0;
 
@@ -263,7 +262,7 @@ void waitForConnection(QString pt) {
     // Before the next step is armed, so that no step runs inside this one.
     drop_input_after_long_hold(held);
     if (!found)
-        QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
+        QTimer::singleShot(kPassInterval, root, [pt] { waitForConnection(pt); });
 }
 
 void deviceConnected() {

@@ -1,8 +1,8 @@
 #include "setup_window/not_found.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
+#include "port_help/diagnosis.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found_report.h"
@@ -27,7 +27,6 @@ namespace {
 
 constexpr QSize kReportSize{560, 360};
 
-std::string device_directory = "/dev";
 QPointer<QTimer> countdown;
 QPointer<QDialog> dialog;
 // The link of the window now shown: a window closed and made again leaves `btnNotFound` behind.
@@ -39,7 +38,7 @@ QString last_report;
 // port.
 QString diagnosis_text() {
     try {
-        return report_text(diagnose(device_directory, not_found_view, s.name()));
+        return report_text(diagnose(not_found_view, s.name()));
     } catch (const std::exception &e) {
         return system_message(e.what()) + '\n';
     }
@@ -83,7 +82,7 @@ QDialog *make_not_found_dialog() {
 } // namespace
 
 void create_not_found_link(const std::string &device_dir) {
-    device_directory = device_dir;
+    not_found_view.dirs.dev = device_dir;
     btnNotFound = new QPushButton(kNotFoundLinkText.shown(), root);
     shown_link = btnNotFound;
     // Drawn as a link: it offers help, it does not set anything up.

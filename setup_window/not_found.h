@@ -4,7 +4,7 @@
 // as `quenlor-setup ports` does, between two steps of the wait, and keeps none of them open.
 #pragma once
 
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 #include "setup_window/ui_text.h"
 
 #include <QPushButton>
@@ -22,7 +22,8 @@ inline constexpr UiText kCloseText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Cl
 // How long the window waits before it offers the link; 10 s unless a test sets it.
 extern std::chrono::milliseconds not_found_delay;
 
-// Where the help reads the system's state: the machine's own, unless a test gives trees.
+// Where the help reads the system's state: the machine's own, unless a test gives trees; its
+// device directory is the one the window looks for the sensor in (start_configurator()).
 extern SystemView not_found_view;
 
 // The link, made once with the main window, hidden until offered.

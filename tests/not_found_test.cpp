@@ -62,9 +62,11 @@ class NotFoundTest : public QObject {
         sys = std::make_unique<SysfsTree>(system->filePath("sys"));
         QDir().mkpath(system->filePath("proc"));
         QDir().mkpath(system->filePath("root"));
-        not_found_view = SystemView{system->filePath("sys").toStdString(),
-                                    system->filePath("proc").toStdString(),
-                                    system->filePath("root").toStdString(), std::nullopt};
+        not_found_view =
+            SystemView{{dir->path().toStdString(), system->filePath("sys").toStdString(),
+                        system->filePath("proc").toStdString()},
+                       system->filePath("root").toStdString(),
+                       std::nullopt};
     }
     void cleanup() {
         close_configurator();
