@@ -35,6 +35,10 @@ int join_network(const Request &request) {
     if (passphrase_no_network_takes(password))
         std::cerr << "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."
                   << std::endl;
+    if (network_name_too_long(request.network))
+        std::cerr << "Wi-Fi network names have at most 32 bytes: the sensor will probably not find "
+                     "this one."
+                  << std::endl;
     if (request.all)
         return join_all(request, build_trame(request.network, password, request.period));
     find_sensor(request);

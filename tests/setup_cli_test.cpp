@@ -284,34 +284,51 @@ class SetupCliTest : public QObject {
     // warns, as the window does, about a password no Wi-Fi network takes, which is still sent.
     void joinNamesThePortAndWarnsAboutThePassword_data() {
         QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("network");
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("found among the ports") << false << QByteArray("s3cret-pw") << false;
-        QTest::newRow("the port named") << true << QByteArray("s3cret-pw") << false;
-        QTest::newRow("7 characters") << false << QByteArray("s3cret7") << true;
-        QTest::newRow("64, not hexadecimal") << true << QByteArray(64, 'g') << true;
-        QTest::newRow("64 hexadecimal digits") << true << QByteArray(64, 'F') << false;
-        QTest::newRow("empty: an open network") << false << QByteArray("") << false;
+        QTest::addColumn<bool>("name_warned");
+        const QByteArray home("Home");
+        QTest::newRow("found among the ports")
+            << false << home << QByteArray("s3cret-pw") << false << false;
+        QTest::newRow("the port named") << true << home << QByteArray("s3cret-pw") << false << false;
+        QTest::newRow("7 characters") << false << home << QByteArray("s3cret7") << true << false;
+        QTest::newRow("64, not hexadecimal") << true << home << QByteArray(64, 'g') << true << false;
+        QTest::newRow("64 hexadecimal digits")
+            << true << home << QByteArray(64, 'F') << false << false;
+        QTest::newRow("empty: an open network") << false << home << QByteArray("") << false << false;
+        // The name's limit is in bytes, not characters.
+        QTest::newRow("a name of 32 bytes")
+            << false << QByteArray("Caf\xC3\xA9").repeated(6) + "42" << QByteArray("s3cret-pw")
+            << false << false;
+        QTest::newRow("a name of 33 bytes in 17 characters")
+            << false << QByteArray("\xC3\xA9").repeated(16) + "x" << QByteArray("s3cret-pw") << false
+            << true;
     }
     void joinNamesThePortAndWarnsAboutThePassword() {
         QFETCH(bool, named);
+        QFETCH(QByteArray, network);
         QFETCH(QByteArray, password);
         QFETCH(bool, warned);
+        QFETCH(bool, name_warned);
         PtySensor sensor(*dir, "tty.quenlor");
         const QString port = QString::fromStdString(sensor.link_path());
         QProcess cli;
         start(cli,
               (named ? QStringList{"--port", port} : QStringList{"--device-dir", dir->path()}) +
-                  QStringList{"join", "Home"},
+                  QStringList{"join", QString::fromUtf8(network)},
               password + "\n");
         QVERIFY(sensor.answer_probe(kFound));
-        QCOMPARE(frame_from(sensor), frame("Home", password.toStdString(), "1 min"));
+        QCOMPARE(frame_from(sensor), frame(network.toStdString(), password.toStdString(), "1 min"));
         sensor.send(Bytes(1, kAck));
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 characters: the sensor will "
                                   "probably not join.\n"),
                  warned);
+        QCOMPARE(run.err.contains("Wi-Fi network names have at most 32 bytes: the sensor will "
+                                  "probably not find this one.\n"),
+                 name_warned);
         QVERIFY2(run.err.contains("Found the sensor on " + port.toUtf8() + ".\n"),
                  run.err.constData());
     }
