@@ -1,16 +1,14 @@
 // The result dialog: the time from the sensor writing ACK to the success text, and the CPU one
 // polling chain uses while no answer comes.
-#include "configurator_fixture.h"
 #include "device_link/discovery.h"
 #include "report.h"
 #include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
 #include "setup_window/window_state.h"
+#include "window_bench.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <atomic>
 #include <random>
 #include <vector>
@@ -36,15 +34,7 @@ void close_result_dialogs() {
     QCoreApplication::processEvents();
 }
 
-} // namespace
-
-int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    PtySensor sensor(dir, "tty.quenlor");
-    if (!start_with_sensor(sensor, dir))
-        return 1;
-
+int measure(PtySensor &sensor) {
     std::vector<double> latencies;
     std::mt19937 random(7);
     for (int round = 0; round < kRounds; ++round) {
@@ -62,12 +52,14 @@ int main(int argc, char *argv[]) {
         latencies.push_back(std::chrono::duration<double, std::milli>(shown - sent.load()).count());
         close_result_dialogs();
     }
-    std::sort(latencies.begin(), latencies.end());
-    report("ACK written to success text (median)", latencies[kRounds / 2], 2.0, "ms", 1.0);
+    report("ACK written to success text (median)", median(latencies), 2.0, "ms", 1.0);
 
     send_frame(sensor);
     double share = cpu_share_of_event_loop();
     report("CPU of one polling chain with no answer", share, 1.0, "%", 1.0);
-    delete root;
     return 0;
 }
+
+} // namespace
+
+int main(int argc, char *argv[]) { return run_on_started_window(argc, argv, measure); }

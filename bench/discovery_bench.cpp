@@ -61,9 +61,7 @@ void probe_round_trip() {
         t.join();
         s.close();
     }
-    std::sort(times.begin(), times.end());
-    report("probe round trip with an answering sensor (median)", times[kRounds / 2], 1.0, "ms",
-           1.0);
+    report("probe round trip with an answering sensor (median)", median(times), 1.0, "ms", 1.0);
 }
 
 void cpu_while_waiting() {

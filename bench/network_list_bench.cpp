@@ -1,16 +1,14 @@
 // The network list: a block of 1,000 names from the request to the filled list, against the time
 // the same bytes take on the wire at 115200 bit/s, and the time to fill the rows.
-#include "configurator_fixture.h"
+#include "bench/thousand_names.h"
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
 #include "report.h"
 #include "setup_window/main_window.h"
 #include "setup_window/window_state.h"
 #include "setup_window/network_scan.h"
+#include "window_bench.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -18,34 +16,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kNames = 1000;
+constexpr int kNames = kThousandNames;
 constexpr int kRounds = 15;
 
-Bytes block_of_names() {
-    Bytes block = "\x02";
-    char name[32];
-    for (int i = 0; i < kNames; ++i) {
-        std::snprintf(name, sizeof name, "Network-%04d-Caf\xC3\xA9", i);
-        block += name;
-        block += '\n';
-    }
-    return block + "\x03";
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
-int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    PtySensor sensor(dir, "tty.quenlor");
-    if (!start_with_sensor(sensor, dir))
-        return 1;
-    const Bytes block = block_of_names();
+int measure(PtySensor &sensor) {
+    const Bytes block = thousand_names_block();
 
     // The sensor answers each request at once, on its own thread.
     auto answer_request = [&] {
@@ -77,6 +52,9 @@ int main(int argc, char *argv[]) {
     // What the handler adds to the bare exchange is the filling of the rows.
     report("filling 1,000 rows, against one 60 Hz frame (median)",
            median(answered) - median(link_only), 1000.0 / 60, "ms", 1.0);
-    delete root;
     return 0;
 }
+
+} // namespace
+
+int main(int argc, char *argv[]) { return run_on_started_window(argc, argv, measure); }

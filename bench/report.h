@@ -1,6 +1,8 @@
 // How every benchmark prints a figure: the measured value, its floor, their ratio and the target.
 #pragma once
 
+#include "median.h"
+
 #include <QTest>
 #include <chrono>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // and prints the median in milliseconds.
 //   link_bench absent_pass|silent_pass|probe_round_trip
 #include "device_link/discovery.h"
+#include "median.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,7 +27,6 @@ int main(int argc, char *argv[]) {
                 .count());
         s.close();
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%.3f\n", times[times.size() / 2]);
+    std::printf("%.3f\n", median(times));
     return 0;
 }

@@ -69,11 +69,6 @@ Start start_once(WineSession &wine, const XDesktop &desktop, const std::string &
     return measured;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {

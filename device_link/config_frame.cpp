@@ -1,6 +1,7 @@
 #include "device_link/config_frame.h"
 
 #include "device_link/protocol.h"
+#include "device_link/serial_port.h"
 
 #include <algorithm>
 
@@ -54,6 +55,19 @@ Answer classify_answer(std::optional<std::uint8_t> byte) {
     if (byte == kNak)
         return Answer::failure;
     return Answer::none;
+}
+
+Answer poll_answer(SerialPort &link) { return classify_answer(link.read_byte()); }
+
+Answer await_answer(SerialPort &link, std::chrono::milliseconds timeout,
+                    const std::atomic<bool> *stop) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const Answer answer = poll_answer(link);
+        if (answer != Answer::none || (stop && *stop) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return answer;
+    }
 }
 
 bool passphrase_no_network_takes(const Bytes &password) {

@@ -3,9 +3,13 @@
 
 #include "device_link/bytes.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+class SerialPort;
 
 // SOH, network name, EOT, password, EOT, period, ETX: every field verbatim, with no length,
 // checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.
@@ -32,6 +36,20 @@ enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.
 Answer classify_answer(std::optional<std::uint8_t> byte);
+
+// How long the front ends wait for the answer after the frame went out, unless told otherwise.
+constexpr std::chrono::milliseconds kAnswerTimeout{60000};
+
+// One step of the wait for the answer: one read on `link`, which waits at most its read
+// time-out, and what it means; a byte that is no answer is dropped. Throws SerialError when the
+// link fails. The window takes one step at a time between its events; await_answer() loops.
+Answer poll_answer(SerialPort &link);
+
+// Steps until the sensor answers, `timeout` has passed, or `stop` (when given) is set: Answer::none
+// then. Each step waits at most the link's read time-out, so that a stop is seen soon, without
+// spinning. Throws SerialError when the link fails.
+Answer await_answer(SerialPort &link, std::chrono::milliseconds timeout,
+                    const std::atomic<bool> *stop = nullptr);
 
 // The frame as it may be shown to someone helping the user: each byte in hex, but the password's
 // bytes replaced by their count, "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03".

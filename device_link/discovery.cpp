@@ -1,5 +1,6 @@
 #include "device_link/discovery.h"
 
+#include "device_link/line_settings.h"
 #include "device_link/protocol.h"
 
 namespace {

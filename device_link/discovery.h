@@ -5,10 +5,16 @@
 #include "device_link/port_candidates.h"
 #include "device_link/sensor_link.h"
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+// How long the front ends wait between two passes that found nothing, before the next: long
+// enough that a search leaves the ports mostly alone, short enough that a sensor plugged in is
+// found at once.
+constexpr std::chrono::milliseconds kPassInterval{500};
 
 // The name that stands for the device behind `port`. macOS gives each serial device two entries,
 // tty.X and cu.X, which a pass must take for one: both stand for tty.X. Any other name stands for

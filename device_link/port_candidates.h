@@ -4,11 +4,10 @@
 // which system they run on.
 #pragma once
 
+#include "device_link/system_dirs.h"
+
 #include <string>
 #include <vector>
-
-// Where macOS and Linux keep their devices.
-inline constexpr const char *kDeviceDir = "/dev";
 
 // macOS and Linux: the entries of `device_dir` whose names begin with "tty." or "cu.", in listing
 // order; throws std::filesystem::filesystem_error when the directory cannot be listed. Windows:

@@ -1,7 +1,7 @@
 #include "device_link/port_check.h"
 
+#include "device_link/line_settings.h"
 #include "device_link/protocol.h"
-#include "device_link/sensor_link.h"
 
 namespace {
 

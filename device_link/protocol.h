@@ -19,7 +19,7 @@ constexpr char kFound = 0x09; // HT: the sensor's answer to the probe
 constexpr char kLf = 0x0A;    // ends each name of the list
 constexpr char kNak = 0x15;   // from the sensor, it could not join the network
 
-// Writes the probe on `port`, open with the link's settings (sensor_link.h), and returns the
+// Writes the probe on `port`, open with the link's settings (line_settings.h), and returns the
 // first byte that comes back within the read time-out, kFound from the sensor; nothing when none
 // came. Whatever follows that byte stays in the link for the next exchange. Throws SerialError
 // when the port fails.

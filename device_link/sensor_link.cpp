@@ -1,9 +1,3 @@
 #include "device_link/sensor_link.h"
 
 SerialPort s;
-
-void use_link_settings(SerialPort &port) {
-    port.set_speed(kLinkSpeed);
-    port.set_write_timeout(kWriteTimeout);
-    port.set_read_timeout(kReadTimeout);
-}

@@ -14,6 +14,17 @@ SerialPort::~SerialPort() {
     }
 }
 
+void SerialPort::close() {
+    if (!is_open())
+        return;
+    // Closed from here on, whatever the system answers: a close is never tried twice.
+    const std::intptr_t handle = handle_;
+    handle_ = kNoHandle;
+    buffer_.clear();
+    buffer_pos_ = 0;
+    close_handle(handle);
+}
+
 std::optional<std::uint8_t> SerialPort::read_byte() {
     if (!is_open())
         throw SerialError(SerialError::Kind::link, 0, "port is not open");

@@ -81,6 +81,8 @@ class SerialPort {
 
   private:
     bool fill_buffer(std::chrono::steady_clock::time_point deadline);
+    // The system's own close of a handle that close() has already let go of.
+    static void close_handle(std::intptr_t handle);
 
     // The system's handle to the open port: a file descriptor on POSIX, a HANDLE on Windows. -1
     // is "none" on both, since Windows' INVALID_HANDLE_VALUE is -1 as well.

@@ -188,13 +188,8 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
     }
 }
 
-void SerialPort::close() {
-    if (!is_open())
-        return;
-    int fd = descriptor(handle_);
-    handle_ = kNoHandle;
-    buffer_.clear();
-    buffer_pos_ = 0;
+void SerialPort::close_handle(std::intptr_t handle) {
+    int fd = descriptor(handle);
     // Leave the device claimable again for whoever opens it next.
     ioctl(fd, TIOCNXCL);
     // Output the device has not taken is dropped, and input nobody read along with it: the last

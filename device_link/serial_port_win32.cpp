@@ -198,13 +198,7 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
     }
 }
 
-void SerialPort::close() {
-    if (!is_open())
-        return;
-    HANDLE port = native(handle_);
-    handle_ = kNoHandle;
-    buffer_.clear();
-    buffer_pos_ = 0;
-    if (!CloseHandle(port))
+void SerialPort::close_handle(std::intptr_t handle) {
+    if (!CloseHandle(native(handle)))
         throw os_error("close");
 }

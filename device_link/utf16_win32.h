@@ -1,5 +1,5 @@
 // Text between this program's UTF-8 and the UTF-16 of Windows' wide calls, for the Windows files
-// of the link and of quenlor-setup.
+// of the link, of the help beside it (port_help/) and of quenlor-setup.
 #pragma once
 
 #include <string>

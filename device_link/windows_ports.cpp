@@ -34,12 +34,25 @@ bool is_bluetooth(const ListedPort &port) {
 
 std::string com_name(int number) { return "COM" + std::to_string(number); }
 
+// \\.\ or \\?\: the name is a path of the device namespace already.
+bool has_device_prefix(const std::string &name) {
+    return name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\");
+}
+
 } // namespace
 
 std::string windows_device_path(const std::string &name) {
-    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
+    if (has_device_prefix(name))
         return name;
     return "\\\\.\\" + name;
+}
+
+std::string windows_port_name(const std::string &name) {
+    std::string bare = has_device_prefix(name) ? name.substr(4) : name;
+    std::ranges::transform(bare, bare.begin(), [](unsigned char c) {
+        return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
+    });
+    return bare;
 }
 
 std::vector<std::string> windows_candidates(const std::optional<std::vector<ListedPort>> &listed) {

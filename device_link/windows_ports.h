@@ -22,6 +22,10 @@ struct ListedPort {
 // a bare COM10 and up names no device, unless the name has a prefix (\\.\ or \\?\) already.
 std::string windows_device_path(const std::string &name);
 
+// The name a port's name stands for, as Windows tells ports apart: the prefix dropped and the
+// letters in capitals, COM7 for COM7, com7, \\.\COM7 and \\?\COM7 alike.
+std::string windows_port_name(const std::string &name);
+
 // COM1 to COM256 in number order without the listed Bluetooth ports, then the listed ports past
 // COM256 in number order, each once. Without a list, COM1 to COM256.
 std::vector<std::string> windows_candidates(const std::optional<std::vector<ListedPort>> &listed);

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -96,7 +97,10 @@ struct Options {
     QCommandLineOption password_file{
         "password-file", "join: read the password from the first line of FILE.", "FILE"};
     QCommandLineOption timeout{
-        "timeout", "join: how long to wait for the sensor's answer (default 60).", "SECONDS"};
+        "timeout",
+        QStringLiteral("join: how long to wait for the sensor's answer (default %1).")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(kAnswerTimeout).count()),
+        "SECONDS"};
     QCommandLineOption details{
         "details", "join: then print, on standard error, details to send the seller's support: "
                    "the program, the system, the port and its adapter, the network, the period, "
@@ -378,11 +382,12 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     Request request;
     if (parser.isSet(o.port))
         request.port = parser.value(o.port);
+    // Encoded here once, as the system names its files: the link and the help take bytes.
     if (parser.isSet(o.device_dir))
-        request.device_dir = parser.value(o.device_dir);
+        request.dirs.dev = QFile::encodeName(parser.value(o.device_dir)).toStdString();
     request.find_timeout = seconds_of(parser, o.find_timeout, request.find_timeout);
     if (parser.isSet(o.sys_dir))
-        request.sys_dir = parser.value(o.sys_dir);
+        request.dirs.sys = QFile::encodeName(parser.value(o.sys_dir)).toStdString();
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "device_link/bytes.h"
-#include "device_link/port_candidates.h"
+#include "device_link/config_frame.h"
+#include "device_link/system_dirs.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,15 +23,15 @@ using CommandHandler = int (*)(const Request &);
 struct Request {
     CommandHandler command = nullptr;
     std::optional<QString> port; // only this port, instead of looking among all of them
-    QString device_dir = QString::fromLatin1(kDeviceDir);
-    QString sys_dir = QStringLiteral("/sys"); // ports: where Linux's sysfs names the adapters
+    // --device-dir, and for ports --sys-dir, as the system's bytes.
+    SystemDirs dirs;
     std::chrono::milliseconds find_timeout{10000};
     bool json = false;
     bool json_lines = false; // join --all: one JSON object a line, as each answer comes
     Bytes network;           // exactly the bytes the frame carries
     Bytes period;            // UTF-8
     std::optional<QString> password_file;
-    std::chrono::milliseconds answer_timeout{60000};
+    std::chrono::milliseconds answer_timeout = kAnswerTimeout;
     bool details = false; // join: what support needs to know, on standard error at the end
     bool all = false;   // join: every sensor that answers, each on its own link
     bool watch = false; // join --all: keep looking, and set up each sensor as it comes

@@ -1,7 +1,7 @@
 #include "setup_cli/find_sensor.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/discovery.h"
+#include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
 
 #include <QFile>
@@ -15,14 +15,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// As the window does between two passes that found nothing.
-constexpr std::chrono::milliseconds kPassInterval{500};
-
 // One look: true when the sensor answered. `problem` says why the named port failed this time.
 bool look_once(const Request &request, std::optional<SerialError> &problem) {
     problem.reset();
     if (!request.port)
-        return scan_serial_ports(QFile::encodeName(request.device_dir).toStdString());
+        return scan_serial_ports(request.dirs.dev);
     try {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
@@ -51,9 +48,8 @@ std::string refusals_seen(const Request &request) {
     std::size_t in_use = 0, denied = 0, not_opened = 0;
     try {
         SystemView view;
-        view.sys_dir = QFile::encodeName(request.sys_dir).toStdString();
-        const Diagnosis diagnosis =
-            diagnose(QFile::encodeName(request.device_dir).toStdString(), view);
+        view.dirs = request.dirs;
+        const Diagnosis diagnosis = diagnose(view);
         for (const PortCheck &check : diagnosis.checks) {
             in_use += check.outcome == PortOutcome::in_use;
             denied += check.outcome == PortOutcome::permission_denied;
@@ -126,16 +122,16 @@ void find_sensor(const Request &request) {
 }
 
 RunError device_dir_error(const Request &request, const std::filesystem::filesystem_error &e) {
-    std::string message = "The device directory " + request.device_dir.toStdString();
+    std::string message = "The device directory " + request.dirs.dev;
     if (e.code() == std::errc::no_such_file_or_directory)
         message += " does not exist.";
     else if (e.code() == std::errc::not_a_directory)
         message += " is not a directory.";
     else
         message += " cannot be read: " + e.code().message() + ".";
-    if (request.device_dir != Request().device_dir)
+    if (request.dirs.dev != kDeviceDir)
         message += " Give --device-dir the directory where the sensor's port is linked, such as "
                    "the sensor simulator's, or leave it out to look in " +
-                   Request().device_dir.toStdString() + ".";
+                   std::string(kDeviceDir) + ".";
     return RunError(kNoSensor, message);
 }

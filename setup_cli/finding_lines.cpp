@@ -1,8 +1,23 @@
 #include "setup_cli/finding_lines.h"
 
 #include "name_text/name_text.h"
+#include "setup_cli/enum_table.h"
 
 namespace {
+
+// Each kind of finding as a script reads it in JSON; finding_line() says it to a person.
+constexpr JsonName<FindingKind> kFindingNames[] = {
+    {FindingKind::no_serial_device, "no-serial-device"},
+    {FindingKind::converter_without_port, "converter-without-port"},
+    {FindingKind::braille_driver_took_it, "braille-driver-took-it"},
+    {FindingKind::port_in_use, "port-in-use"},
+    {FindingKind::modem_manager_running, "modem-manager-running"},
+    {FindingKind::no_permission, "no-permission"},
+    {FindingKind::port_not_named, "port-not-named"},
+    {FindingKind::converter_driver_missing, "converter-driver-missing"},
+    {FindingKind::converter_driver_failed, "converter-driver-failed"},
+};
+static_assert(table_of(kFindingNames, FindingKind::converter_driver_failed));
 
 // What a device reports and a program calls itself are drawn as names are: either may hold any
 // bytes, an escape sequence for the terminal too.
@@ -72,26 +87,4 @@ std::string finding_line(const Finding &finding) {
            "): install the driver of the adapter's maker again";
 }
 
-const char *finding_name(FindingKind kind) {
-    switch (kind) {
-    case FindingKind::no_serial_device:
-        return "no-serial-device";
-    case FindingKind::converter_without_port:
-        return "converter-without-port";
-    case FindingKind::braille_driver_took_it:
-        return "braille-driver-took-it";
-    case FindingKind::port_in_use:
-        return "port-in-use";
-    case FindingKind::modem_manager_running:
-        return "modem-manager-running";
-    case FindingKind::no_permission:
-        return "no-permission";
-    case FindingKind::port_not_named:
-        return "port-not-named";
-    case FindingKind::converter_driver_missing:
-        return "converter-driver-missing";
-    case FindingKind::converter_driver_failed:
-        break;
-    }
-    return "converter-driver-failed";
-}
+const char *finding_name(FindingKind kind) { return row_of(kFindingNames, kind).json; }

@@ -2,7 +2,7 @@
 // a finding, and the name a script reads in --json.
 #pragma once
 
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 
 #include <string>
 

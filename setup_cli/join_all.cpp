@@ -1,10 +1,11 @@
 #include "setup_cli/join_all.h"
 
-#include "device_link/adapter.h"
 #include "device_link/config_frame.h"
+#include "device_link/device_gone.h"
 #include "device_link/discovery.h"
-#include "device_link/hang_up.h"
 #include "name_text/name_text.h"
+#include "port_help/adapter.h"
+#include "setup_cli/enum_table.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 
@@ -28,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// As a single join waits between two passes that found nothing.
-constexpr std::chrono::milliseconds kPassInterval{500};
 // Without --watch, how long the look goes on after the first sensor answered: the sensors of a
 // hub enumerate one after another, the last ones a second or more after the first.
 constexpr std::chrono::milliseconds kLateSensors{2000};
@@ -51,40 +50,26 @@ struct Reply {
     std::unique_ptr<SerialPort> link;
 };
 
-const char *text_of(Result result) {
-    switch (result) {
-    case Result::joined:
-        return "joined";
-    case Result::refused:
-        return "not joined (refused)";
-    case Result::no_answer:
-        return "no answer in time";
-    case Result::link_failed:
-        return "link failed";
-    }
-    return "";
-}
-
-const char *json_name_of(Result result) {
-    switch (result) {
-    case Result::joined:
-        return "joined";
-    case Result::refused:
-        return "refused";
-    case Result::no_answer:
-        return "no-answer";
-    case Result::link_failed:
-        return "link-failed";
-    }
-    return "";
-}
+// Each result as a script reads it in JSON, and as a person reads it on the sensor's line.
+struct ResultNames {
+    Result value;
+    const char *json;
+    const char *text;
+};
+constexpr ResultNames kResultNames[] = {
+    {Result::joined, "joined", "joined"},
+    {Result::refused, "refused", "not joined (refused)"},
+    {Result::no_answer, "no-answer", "no answer in time"},
+    {Result::link_failed, "link-failed", "link failed"},
+};
+static_assert(table_of(kResultNames, Result::link_failed));
 
 QJsonObject json_row_of(const Outcome &outcome) {
     return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
                        {"serial", outcome.serial ? QJsonValue(QString::fromStdString(
                                                        name_as_text(*outcome.serial)))
                                                  : QJsonValue()},
-                       {"result", QLatin1String(json_name_of(outcome.result))}};
+                       {"result", QLatin1String(row_of(kResultNames, outcome.result).json)}};
 }
 
 // How many times Ctrl+C was pressed. The handler only counts; the main thread reads the count
@@ -122,27 +107,20 @@ class Replies {
     std::deque<Reply> ready_;
 };
 
-// Each read waits at most the link's read time-out, so that the thread sees `stop` soon after it
-// is set, without spinning; bytes other than the answer are dropped.
-Result await_answer(SerialPort &link, std::chrono::milliseconds timeout,
-                    const std::atomic<bool> &stop) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        switch (classify_answer(link.read_byte())) {
-        case Answer::success:
-            return Result::joined;
-        case Answer::failure:
-            return Result::refused;
-        case Answer::none:
-            break;
-        }
-        if (stop || Clock::now() >= deadline)
-            return Result::no_answer;
+Result result_of(Answer answer) {
+    switch (answer) {
+    case Answer::success:
+        return Result::joined;
+    case Answer::failure:
+        return Result::refused;
+    case Answer::none:
+        break;
     }
+    return Result::no_answer;
 }
 
-std::optional<std::string> serial_of(const std::string &port) {
-    std::optional<AdapterIdentity> adapter = adapter_of(port);
+std::optional<std::string> serial_of(const std::string &port, const std::string &sys_dir) {
+    std::optional<AdapterIdentity> adapter = adapter_of(port, sys_dir);
     if (!adapter || adapter->serial.empty())
         return std::nullopt;
     return adapter->serial;
@@ -224,8 +202,7 @@ class Fleet {
             std::set<std::string> skip = busy_;
             for (const auto &[port, link] : held_)
                 skip.insert(port);
-            found = find_all_sensors(QFile::encodeName(request_.device_dir).toStdString(), skip,
-                                     &not_answered_);
+            found = find_all_sensors(request_.dirs.dev, skip, &not_answered_);
         } catch (const std::filesystem::filesystem_error &e) {
             throw device_dir_error(request_, e);
         }
@@ -260,14 +237,14 @@ class Fleet {
     }
 
     void start(FoundSensor sensor) {
-        Outcome outcome{sensor.port, serial_of(sensor.port), Result::no_answer};
+        Outcome outcome{sensor.port, serial_of(sensor.port, request_.dirs.sys), Result::no_answer};
         std::cerr << "Sending the settings to the sensor on " << sensor.port << "..." << std::endl;
         busy_.insert(sensor.port);
         ++started_;
         threads_.emplace_back([this, link = std::move(sensor.link), outcome]() mutable {
             try {
                 link->write(frame_);
-                outcome.result = await_answer(*link, request_.answer_timeout, stop_);
+                outcome.result = result_of(await_answer(*link, request_.answer_timeout, &stop_));
             } catch (const SerialError &) {
                 outcome.result = Result::link_failed;
             }
@@ -328,7 +305,7 @@ class Fleet {
         std::cout << outcome.port;
         if (outcome.serial)
             std::cout << " (serial " << name_as_text(*outcome.serial) << ")";
-        std::cout << ": " << text_of(outcome.result) << std::endl;
+        std::cout << ": " << row_of(kResultNames, outcome.result).text << std::endl;
     }
 
     int finish() {

@@ -10,33 +10,18 @@
 #include "setup_cli/password.h"
 #include "support_details/support_details.h"
 
-#include <QFile>
 #include <iostream>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string quoted(const Bytes &name) { return "\"" + name_as_text(name) + "\""; }
-
-// Reads one byte at a time, each read waiting at most the link's read time-out, until the sensor
-// answers or `timeout` has passed; bytes other than the answer are dropped.
-Answer await_answer(std::chrono::milliseconds timeout) {
-    auto deadline = Clock::now() + timeout;
-    for (;;) {
-        Answer answer = classify_answer(s.read_byte());
-        if (answer != Answer::none || Clock::now() >= deadline)
-            return answer;
-    }
-}
 
 // With --details: what support needs to know about the attempt, once its end is known.
 void print_details(const Request &request, const AttemptRecord &attempt) {
     if (!request.details)
         return;
     std::cerr << "Details for support (the password is not in them):\n"
-              << attempt_details(attempt, QFile::encodeName(request.sys_dir).toStdString())
-              << std::flush;
+              << attempt_details(attempt, request.dirs.sys) << std::flush;
 }
 
 } // namespace
@@ -49,6 +34,10 @@ int join_network(const Request &request) {
     // As the window warns under its entry: sent all the same, since the user may know better.
     if (passphrase_no_network_takes(password))
         std::cerr << "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."
+                  << std::endl;
+    if (network_name_too_long(request.network))
+        std::cerr << "Wi-Fi network names have at most 32 bytes: the sensor will probably not find "
+                     "this one."
                   << std::endl;
     if (request.all)
         return join_all(request, build_trame(request.network, password, request.period));
@@ -67,7 +56,7 @@ int join_network(const Request &request) {
         attempt.sent = std::chrono::system_clock::now();
         std::cerr << "Waiting for the sensor to join the network (at most "
                   << seconds_text(request.answer_timeout) << ")..." << std::endl;
-        attempt.answer = await_answer(request.answer_timeout);
+        attempt.answer = await_answer(s, request.answer_timeout);
     } catch (const SerialError &e) {
         attempt.no_answer = std::string("the link failed: ") + e.what();
         print_details(request, attempt);

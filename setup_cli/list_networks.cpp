@@ -1,5 +1,6 @@
 #include "setup_cli/list_networks.h"
 
+#include "device_link/line_settings.h"
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"

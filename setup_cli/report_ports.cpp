@@ -1,8 +1,9 @@
 #include "setup_cli/report_ports.h"
 
-#include "device_link/diagnosis.h"
-#include "device_link/sensor_link.h"
+#include "device_link/line_settings.h"
 #include "name_text/name_text.h"
+#include "port_help/diagnosis.h"
+#include "setup_cli/enum_table.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 #include "setup_cli/finding_lines.h"
@@ -38,31 +39,20 @@ std::string hex_of(std::uint8_t byte) {
     return {digits[byte >> 4], digits[byte & 0x0F]};
 }
 
-const char *outcome_name(PortOutcome outcome) {
-    switch (outcome) {
-    case PortOutcome::answered:
-        return "answered";
-    case PortOutcome::silent:
-        return "silent";
-    case PortOutcome::other_answer:
-        return "other-answer";
-    case PortOutcome::in_use:
-        return "in-use";
-    case PortOutcome::permission_denied:
-        return "permission-denied";
-    case PortOutcome::not_serial:
-        return "not-serial";
-    case PortOutcome::not_opened:
-        return "not-opened";
-    case PortOutcome::no_such_port:
-        return "no-such-port";
-    case PortOutcome::held_here:
-        return "held-here";
-    case PortOutcome::failed:
-        break;
-    }
-    return "failed";
-}
+// Each outcome as a script reads it in JSON; described() says it to a person, with its details.
+constexpr JsonName<PortOutcome> kOutcomeNames[] = {
+    {PortOutcome::answered, "answered"},
+    {PortOutcome::silent, "silent"},
+    {PortOutcome::other_answer, "other-answer"},
+    {PortOutcome::in_use, "in-use"},
+    {PortOutcome::permission_denied, "permission-denied"},
+    {PortOutcome::not_serial, "not-serial"},
+    {PortOutcome::not_opened, "not-opened"},
+    {PortOutcome::failed, "failed"},
+    {PortOutcome::no_such_port, "no-such-port"},
+    {PortOutcome::held_here, "held-here"},
+};
+static_assert(table_of(kOutcomeNames, PortOutcome::held_here));
 
 // What to do about a port that refused, or nothing.
 std::string advice_for(PortOutcome outcome) {
@@ -102,7 +92,7 @@ std::string described(const PortCheck &check) {
 
 QJsonObject json_of(const PortCheck &check) {
     QJsonObject row{{"port", QString::fromStdString(name_as_text(check.port))},
-                    {"outcome", QLatin1String(outcome_name(check.outcome))},
+                    {"outcome", QLatin1String(row_of(kOutcomeNames, check.outcome).json)},
                     {"text", QString::fromStdString(described(check))}};
     if (check.outcome == PortOutcome::other_answer)
         row["byte"] = QString::fromStdString(hex_of(check.byte));
@@ -118,11 +108,11 @@ using Report = Diagnosis;
 
 Report diagnosis_for(const Request &request) {
     SystemView view;
-    view.sys_dir = QFile::encodeName(request.sys_dir).toStdString();
+    view.dirs = request.dirs;
     if (request.port)
         return diagnose_port(QFile::encodeName(*request.port).toStdString(), view);
     try {
-        return diagnose(QFile::encodeName(request.device_dir).toStdString(), view);
+        return diagnose(view);
     } catch (const std::filesystem::filesystem_error &e) {
         throw device_dir_error(request, e);
     }
@@ -238,7 +228,7 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
                      "its adapter's port appears once the adapter's driver is installed."
                   << std::endl;
 #else
-        std::cerr << "No serial port to try: no entry of " << request.device_dir.toStdString()
+        std::cerr << "No serial port to try: no entry of " << request.dirs.dev
                   << " that begins with tty. or cu. leads to a device. Plug the sensor in; on Linux without the "
                      "quenlor-configurator package, name its port with --port, such as --port "
                      "/dev/ttyUSB0."

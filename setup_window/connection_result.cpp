@@ -285,11 +285,11 @@ void start_late_wait() {
     update_controls();
 }
 
-// One read and what it means; true when the wait goes on.
+// One step of the wait and what it means; true when the wait goes on.
 bool poll_once() {
-    std::optional<std::uint8_t> byte;
+    Answer answer = Answer::none;
     try {
-        byte = s.read_byte();
+        answer = poll_answer(s);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             on_device_gone();
@@ -302,7 +302,7 @@ bool poll_once() {
         }
         return false;
     }
-    switch (const Answer answer = classify_answer(byte)) {
+    switch (answer) {
     case Answer::success:
         record_answer(answer);
         take_answer(kSuccessText.shown());

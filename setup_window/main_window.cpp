@@ -1,7 +1,7 @@
 #include "setup_window/main_window.h"
 
+#include "device_link/device_gone.h"
 #include "device_link/discovery.h"
-#include "device_link/hang_up.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/connection_result.h"
 #include "setup_window/keyboard.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kWaitStepDelay{500};
 // How often the window at rest asks the system whether the sensor's device is still there.
 constexpr std::chrono::milliseconds kPresenceCheckDelay{500};
 constexpr int kListWidthChars = 32;
@@ -160,7 +159,7 @@ void create_timer_combo() {
 } // namespace
 
 void start_configurator(const std::string &device_dir) {
-    window_options.device_directory = device_dir;
+    window_options.system.dirs.dev = device_dir;
     sensor_found = false;
     on_device_gone = deviceDisconnected;
 
@@ -228,7 +227,7 @@ void waitForConnection(QString pt) {
     QElapsedTimer held;
     held.start();
     try {
-        found = scan_serial_ports(window_options.device_directory);
+        found = scan_serial_ports(window_options.system.dirs.dev);
     } catch (const std::exception &) {
         // A device directory that cannot be listed now may be listable at the next step.
     }
@@ -244,7 +243,7 @@ void waitForConnection(QString pt) {
     // Before the next step is armed, so that no step runs inside this one.
     drop_input_after_long_hold(held);
     if (!found)
-        QTimer::singleShot(kWaitStepDelay, root, [pt] { waitForConnection(pt); });
+        QTimer::singleShot(kPassInterval, root, [pt] { waitForConnection(pt); });
 }
 
 void deviceConnected() {

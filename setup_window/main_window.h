@@ -3,6 +3,7 @@
 // then reveals the set-up controls, and waits again once the sensor is gone.
 #pragma once
 
+#include "device_link/system_dirs.h"
 #include "setup_window/ui_text.h"
 
 #include <QStringList>
@@ -32,7 +33,7 @@ inline const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",
 // Creates every program-wide object, shows the main window and runs the first device-wait step,
 // which looks for the sensor among the serial ports listed in `device_dir`. The event loop is
 // the caller's.
-void start_configurator(const std::string &device_dir = "/dev");
+void start_configurator(const std::string &device_dir = kDeviceDir);
 
 void waitForConnection(QString pt);
 void deviceConnected();

@@ -1,8 +1,8 @@
 #include "setup_window/not_found.h"
 
-#include "device_link/diagnosis.h"
 #include "device_link/sensor_link.h"
 #include "name_text/name_text.h"
+#include "port_help/diagnosis.h"
 #include "setup_window/keyboard.h"
 #include "setup_window/not_found_report.h"
 #include "setup_window/text_colours.h"
@@ -34,8 +34,7 @@ QString last_report;
 // port.
 QString diagnosis_text() {
     try {
-        return report_text(
-            diagnose(window_options.device_directory, window_options.not_found_view, s.name()));
+        return report_text(diagnose(window_options.system, s.name()));
     } catch (const std::exception &e) {
         return system_message(e.what()) + '\n';
     }

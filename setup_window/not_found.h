@@ -17,8 +17,8 @@ inline constexpr UiText kCopyText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Cop
 inline constexpr UiText kCloseText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Close")};
 
 // The link `btnNotFound`, made once with the main window, hidden until offered. The help reads
-// the ports of `window_options.device_directory` and the system's state where
-// `window_options.not_found_view` says.
+// the system where `window_options.system` says: its device directory is the one the window
+// looks for the sensor in.
 void create_not_found_link();
 // The wait for a sensor (re)starts: the link comes after `window_options.not_found_delay`, if the
 // wait lasts.

@@ -3,7 +3,7 @@
 // system's own messages stay as the system gives them.
 #pragma once
 
-#include "device_link/diagnosis.h"
+#include "port_help/diagnosis.h"
 #include "setup_window/ui_text.h"
 
 #include <QString>

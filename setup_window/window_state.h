@@ -4,8 +4,9 @@
 // theirs.
 #pragma once
 
+#include "device_link/config_frame.h"
 #include "device_link/serial_port.h"
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 #include "setup_window/text_value.h"
 #include "setup_window/ui_text.h"
 
@@ -76,14 +77,14 @@ extern void (*on_device_gone)();
 
 // What a test may set before it starts the window; the program runs with these values.
 struct WindowOptions {
-    // Where the window looks for the sensor among the serial ports: given to start_configurator().
-    std::string device_directory;
     // How long an answer is awaited after the frame went out.
-    std::chrono::milliseconds answer_timeout{60000};
+    std::chrono::milliseconds answer_timeout = kAnswerTimeout;
     // How long the window waits for the sensor before it offers "Sensor not found?".
     std::chrono::milliseconds not_found_delay{10000};
-    // Where that help reads the system's state: the machine's own, unless a test gives trees.
-    SystemView not_found_view;
+    // Where the window reads the system: the device directory it looks for the sensor in
+    // (`system.dirs.dev`, given to start_configurator()), and the trees that help reads; the
+    // machine's own, unless a test gives trees.
+    SystemView system;
 };
 extern WindowOptions window_options;
 

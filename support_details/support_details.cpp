@@ -1,7 +1,7 @@
 #include "support_details/support_details.h"
 
-#include "device_link/adapter.h"
 #include "name_text/name_text.h"
+#include "port_help/adapter.h"
 
 #include <QDateTime>
 #include <QSysInfo>

@@ -6,6 +6,7 @@
 
 #include "device_link/bytes.h"
 #include "device_link/config_frame.h"
+#include "device_link/system_dirs.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,4 +29,4 @@ struct AttemptRecord {
 
 // Plain English lines, the same from every front end, for a support desk to read. `sys_dir` is
 // where Linux's sysfs names the port's adapter; the other systems ignore it.
-std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir = "/sys");
+std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir = kSysDir);

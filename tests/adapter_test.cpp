@@ -2,7 +2,7 @@
 // serial number, a CP210x with one, an FTDI chip with two ports, a CDC ACM device, and ttys with
 // no USB device behind them. Ports are asked for as a pass names them: links in a device
 // directory of the test's own.
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 #include "sysfs_tree.h"
 
 #include <QTemporaryDir>

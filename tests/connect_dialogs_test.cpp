@@ -640,14 +640,16 @@ class ConnectDialogsTest : public QObject {
         window_options.answer_timeout = 200ms;
         select(0);
         btnConnect->click();
-        confirm();
-        QCOMPARE(sensor->received(), kUntouchedFrame);
+        // Started before OK sends the frame: the hold's bound counts from the frame, and the
+        // result dialog, which a loaded machine is slow to show, opens after it.
         QElapsedTimer clock;
         clock.start();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
         QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
         QVERIFY(!btnConnect->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(btnConnect->isEnabled(), 20000);
-        QVERIFY(clock.elapsed() >= kLateAnswerFactor * 200 - 100);
+        QVERIFY(clock.elapsed() >= kLateAnswerFactor * 200);
         QVERIFY(!late_answer_awaited());
         QVERIFY(btnScan->isEnabled());
         QCOMPARE(labelInfo->text(), kFoundText.shown());

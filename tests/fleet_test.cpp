@@ -1,6 +1,7 @@
 // quenlor-setup join --all, run as its own program against several sensors played by the test on
 // pseudo-terminals at once: each sensor's frame, its line or JSON row, the count and the exit
 // status; and --watch, with sensors plugged in, unplugged and plugged back while it runs.
+#include "cli_run.h"
 #include "pty_sensor.h"
 #include "sensor_bytes.h"
 
@@ -130,29 +131,9 @@ class PlayedSensor {
     std::thread thread_;
 };
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-void start(QProcess &cli, const QStringList &arguments, const QByteArray &input) {
-    cli.start(QUENLOR_SETUP, arguments);
-    QVERIFY(cli.waitForStarted());
-    cli.write(input);
-    while (cli.bytesToWrite() > 0 && cli.waitForBytesWritten()) {
-    }
-    cli.closeWriteChannel();
-}
-
-Run finish(QProcess &cli, Run run = {}) {
-    if (!cli.waitForFinished(60000))
-        return run;
-    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.out += cli.readAllStandardOutput();
-    run.err += cli.readAllStandardError();
-    return run;
-}
+// join --all awaits every sensor's answer, and --watch a while for more: a run takes longer than
+// one join's.
+constexpr std::chrono::milliseconds kFleetRunBound{60000};
 
 // Reads the program's output into `run` until `done` holds for it, or ten seconds have passed.
 template <typename Done> bool read_until(QProcess &cli, Run &run, Done done) {
@@ -230,7 +211,7 @@ class FleetTest : public QObject {
             cli,
             join_all(json ? QStringList{"--timeout", "2", format} : QStringList{"--timeout", "2"}),
             "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 1);
 
         const std::pair<PlayedSensor *, const char *> expected[] = {
@@ -275,7 +256,7 @@ class FleetTest : public QObject {
                                  20000);
         for (const auto &sensor : sensors)
             sensor->send(Bytes(1, kAck));
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith("\n4 of 4 sensors joined\n"));
     }
@@ -286,7 +267,7 @@ class FleetTest : public QObject {
         PlayedSensor c(*dir, "tty.c", Reply::ack);
         QProcess cli;
         start(cli, join_all(), "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith("\n3 of 3 sensors joined\n"));
     }
@@ -297,7 +278,7 @@ class FleetTest : public QObject {
         QElapsedTimer timer;
         timer.start();
         start(cli, join_all({"--find-timeout", "1"}), "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 2);
         QVERIFY(run.err.contains("No sensor found within 1 s"));
         QVERIFY(timer.elapsed() >= 1000);
@@ -311,7 +292,7 @@ class FleetTest : public QObject {
         QProcess cli;
         start(cli, {"--port", QString::fromStdString(sensor.port()), "join", "Home", "--all"},
               "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 64);
         QVERIFY2(run.err.contains("--all and --port do not go together"), run.err.constData());
         QVERIFY(sensor.frames().empty());
@@ -337,7 +318,7 @@ class FleetTest : public QObject {
             return r.err.contains(QByteArray::fromStdString(first_port) + " went away");
         }));
         PlayedSensor again(*dir, "tty.first", Reply::ack);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 1);
         QCOMPARE(lines_of(run.out, first_port), (QByteArrayList{"joined", "joined"}));
         QCOMPARE(lines_of(run.out, second.port()), QByteArrayList{"not joined (refused)"});
@@ -356,7 +337,7 @@ class FleetTest : public QObject {
         QVERIFY(read_until(
             cli, run, [&](const Run &r) { return lines_of(r.out, sensor.port()).size() == 1; }));
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith("\n1 of 1 sensor joined\n"));
     }
@@ -371,7 +352,7 @@ class FleetTest : public QObject {
         PtySensor not_a_sensor(*dir, "tty.not-a-sensor");
         QProcess cli;
         start(cli, join_all(), "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QCOMPARE(first.frames(), std::vector<Bytes>{kFrame});
         QCOMPARE(later.frames(), std::vector<Bytes>{kFrame});
@@ -388,7 +369,7 @@ class FleetTest : public QObject {
         QCOMPARE(::symlink(sensor.device().c_str(), twin.c_str()), 0);
         QProcess cli;
         start(cli, join_all({"--watch", "--find-timeout", "3"}), "s3cret\n");
-        Run run = finish(cli);
+        Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QCOMPARE(sensor.frames(), std::vector<Bytes>{kFrame});
         QCOMPARE(lines_of(run.out, sensor.port()).size() + lines_of(run.out, twin).size(),
@@ -410,7 +391,7 @@ class FleetTest : public QObject {
             cli, run, [&](const Run &r) { return lines_of(r.out, first.port()).size() == 1; }));
         // A pass after the first one's set-up found this one; more go by before the end.
         PlayedSensor second(*dir, "tty.second", Reply::ack);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.endsWith("\n2 of 2 sensors joined\n"), run.out.constData());
         QCOMPARE(first.opens(), 1);
@@ -433,7 +414,7 @@ class FleetTest : public QObject {
             read_until(cli, run, [&](const Run &r) { return lines_of(r.out, port).size() == 2; }),
             run.err.constData());
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 1);
         QCOMPARE(lines_of(run.out, port), (QByteArrayList{"joined", "not joined (refused)"}));
         QCOMPARE(second.frames(), std::vector<Bytes>{kFrame});
@@ -459,7 +440,7 @@ class FleetTest : public QObject {
             read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
             run.err.constData());
         sensor.send(Bytes(1, kAck));
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 0);
         if (options.contains("--json-lines")) {
             QCOMPARE(row_of(json_lines_of(run.out), sensor.port())["result"].toString(),
@@ -484,7 +465,7 @@ class FleetTest : public QObject {
             read_until(cli, run, [](const Run &r) { return r.err.contains("Stopped looking"); }),
             run.err.constData());
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QVERIFY(timer.elapsed() < 20000); // far less than the 60 s the answer could take
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains("Ended by Ctrl+C without awaiting the answers of " +
@@ -500,7 +481,7 @@ class FleetTest : public QObject {
         Run run;
         QVERIFY(read_until(cli, run, [](const Run &r) { return r.err.contains("Looking for"); }));
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains("Interrupted (Ctrl+C) before any sensor was found."),
                  run.err.constData());
@@ -524,7 +505,7 @@ class FleetTest : public QObject {
             read_until(cli, run, [](const Run &r) { return json_lines_of(r.out).size() == 2; }));
         QCOMPARE(cli.state(), QProcess::Running);
         cli.kill();
-        run = finish(cli, run);
+        run = finish(cli, run, kFleetRunBound);
         const QJsonArray rows = json_lines_of(run.out);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(row_of(rows, first.port())["result"].toString(), QString("joined"));

@@ -62,13 +62,13 @@ class NotFoundTest : public QObject {
         sys = std::make_unique<SysfsTree>(system->filePath("sys"));
         QDir().mkpath(system->filePath("proc"));
         QDir().mkpath(system->filePath("root"));
-        window_options.not_found_view = SystemView{system->filePath("sys").toStdString(),
-                                    system->filePath("proc").toStdString(),
-                                    system->filePath("root").toStdString(), std::nullopt};
+        window_options.system =
+            SystemView{{dir->path().toStdString(), system->filePath("sys").toStdString(),
+                        system->filePath("proc").toStdString()},
+                       system->filePath("root").toStdString(),
+                       std::nullopt};
     }
-    void cleanup() {
-        reset_window_state();
-    }
+    void cleanup() { reset_window_state(); }
 
     // Offered once the wait has lasted, and gone as soon as the sensor is found.
     void theLinkComesWhileWaitingAndGoesOnceFound() {
@@ -115,8 +115,7 @@ class NotFoundTest : public QObject {
                  qPrintable(report));
         QVERIFY2(paragraph_of(report, path("tty.silent")).startsWith("Silent:"),
                  qPrintable(report));
-        QVERIFY2(paragraph_of(report, path("cu.file")) == "Not a serial port.",
-                 qPrintable(report));
+        QVERIFY2(paragraph_of(report, path("cu.file")) == "Not a serial port.", qPrintable(report));
         // A name that leads to no device is no port at all.
         QVERIFY2(!report.contains(path("tty.gone")), qPrintable(report));
         QCOMPARE(open_descriptor_count(), descriptors);
@@ -182,7 +181,8 @@ class NotFoundTest : public QObject {
 
     // The system's messages come as UTF-8 on every system, Windows' in another language too.
     void aSystemMessageIsReadAsUtf8() {
-        QCOMPARE(system_message("Le fichier sp\xc3\xa9" "cifi\xc3\xa9 est introuvable."),
+        QCOMPARE(system_message("Le fichier sp\xc3\xa9"
+                                "cifi\xc3\xa9 est introuvable."),
                  QStringView(u"Le fichier sp\u00e9cifi\u00e9 est introuvable.").toString());
         QCOMPARE(system_message("Zugriff verweigert \xe2\x80\x93 \xc3\x9c"),
                  QStringView(u"Zugriff verweigert \u2013 \u00dc").toString());
@@ -204,7 +204,8 @@ class NotFoundTest : public QObject {
         QTRY_VERIFY(btnNotFound->hasFocus());
         QTest::keyClick(btnNotFound, Qt::Key(key));
         QTRY_VERIFY_WITH_TIMEOUT(not_found_dialog(), 2000);
-        QVERIFY2(shown_report().startsWith("No serial port was found."), qPrintable(shown_report()));
+        QVERIFY2(shown_report().startsWith("No serial port was found."),
+                 qPrintable(shown_report()));
     }
 
     // The link is as large as the window's other texts.
@@ -257,7 +258,8 @@ class NotFoundTest : public QObject {
         start_configurator(dir->path().toStdString());
         QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
         btnNotFound->click();
-        QVERIFY2(shown_report().startsWith("No serial port was found."), qPrintable(shown_report()));
+        QVERIFY2(shown_report().startsWith("No serial port was found."),
+                 qPrintable(shown_report()));
         QVERIFY(shown_report().contains("charge-only cable"));
     }
 };

@@ -1,8 +1,8 @@
 // Trying every candidate port once, as the ports command does, on pseudo-terminals that the test
 // plays: what each probe got, and that no port stays open, the sensor's included.
-#include "device_link/diagnosis.h"
 #include "device_link/port_check.h"
 #include "device_link/sensor_link.h"
+#include "port_help/diagnosis.h"
 #include "pty_sensor.h"
 #include "sensor_bytes.h"
 
@@ -138,9 +138,10 @@ class PortCheckTest : public QObject {
     void theDiagnosisOfAPass() {
         QTemporaryDir system;
         QVERIFY(QDir().mkpath(system.filePath("proc")));
-        const SystemView view{system.filePath("sys").toStdString(),
-                              system.filePath("proc").toStdString(),
-                              system.filePath("root").toStdString(), std::nullopt};
+        const SystemView view{
+            {dev(), system.filePath("sys").toStdString(), system.filePath("proc").toStdString()},
+            system.filePath("root").toStdString(),
+            std::nullopt};
         PtySensor silent(*dir, "tty.silent"), own(*dir, "tty.own");
         QVERIFY(symlink(dir->filePath("nowhere").toLocal8Bit().constData(),
                         dir->filePath("tty.gone").toLocal8Bit().constData()) == 0);
@@ -148,7 +149,7 @@ class PortCheckTest : public QObject {
         link.open(own.link_path());
         QCOMPARE(link.name(), own.link_path());
         own.received(0ms);
-        const Diagnosis diagnosis = diagnose(dev(), view, link.name());
+        const Diagnosis diagnosis = diagnose(view, link.name());
         QCOMPARE(diagnosis.checks.size(), std::size_t{2});
         QCOMPARE(diagnosis.adapters.size(), std::size_t{2});
         for (const PortCheck &check : diagnosis.checks) {

@@ -1,7 +1,7 @@
 // The programs that hold a port, and whether a program of a name runs: over a /proc tree of the
 // test's own, and once through the real /proc, where a program this test starts holds a
 // pseudo-terminal of its own.
-#include "device_link/proc_scan.h"
+#include "port_help/proc_scan.h"
 #include "pty_sensor.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "pty_sensor.h"
 
-#include "device_link/sensor_link.h"
+#include "device_link/line_settings.h"
 #include "sensor_bytes.h"
 
 #include <cerrno>

@@ -57,12 +57,23 @@ class SensorSimTest : public QObject {
         port.set_write_timeout(100ms);
     }
 
-    // Every byte the simulator sends until it has been quiet for `quiet`.
+    // Every byte the simulator sends until it has been quiet for `quiet`. Its log is read
+    // whenever the line is idle, so that the log of a long reply, which fills the pipe, never
+    // holds it up.
     Bytes replies(std::chrono::milliseconds quiet = 400ms) {
-        port.set_read_timeout(quiet);
+        port.set_read_timeout(20ms);
         Bytes got;
-        while (auto byte = port.read_byte())
-            got.push_back(static_cast<char>(*byte));
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < quiet.count()) {
+            if (auto byte = port.read_byte()) {
+                got.push_back(static_cast<char>(*byte));
+                idle.restart();
+            } else {
+                sim->process().waitForReadyRead(0);
+                sim->output();
+            }
+        }
         return got;
     }
 
@@ -148,6 +159,16 @@ class SensorSimTest : public QObject {
             << true << QByteArray("# networks\r\n\r\nCaf\\xE9=a\r\n\nOne more=b\r\n")
             << QList<QByteArray>{"Caf\xE9", "One more"};
         QTest::newRow("no network") << false << QByteArray() << QList<QByteArray>{};
+        // 19 kB, more than a pseudo-terminal takes at once: the rest goes out as it is read.
+        QByteArray thousand;
+        QList<QByteArray> thousand_names;
+        for (int i = 0; i < 1000; ++i) {
+            thousand_names << QByteArray("Network-") + QByteArray::number(i).rightJustified(4, '0') +
+                                  "-Caf\xC3\xA9";
+            thousand += "Network-" + QByteArray::number(i).rightJustified(4, '0') +
+                        "-Caf\\xC3\\xA9=pw\n";
+        }
+        QTest::newRow("a thousand names") << true << thousand << thousand_names;
     }
 
     void listsNamesByteExact() {
@@ -169,6 +190,9 @@ class SensorSimTest : public QObject {
         start(options);
         open_port();
         port.write("\x06");
+        // Read once the simulator has sent the list, as a slow host would: what the line did not
+        // take at once must still come.
+        QTRY_VERIFY(sim->output().contains("sensor -> host  network list"));
         Bytes expected = "\x02";
         for (const QByteArray &name : names)
             expected += name.toStdString() + "\n";

@@ -1,6 +1,6 @@
 // The serial link over real pseudo-terminals: transparency, time-outs, exclusivity and a device
 // that goes away.
-#include "device_link/sensor_link.h"
+#include "device_link/line_settings.h"
 #include "device_link/serial_port.h"
 #include "pty_sensor.h"
 

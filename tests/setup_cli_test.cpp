@@ -1,8 +1,10 @@
 // quenlor-setup run as its own program, the way scripts run it: against the sensor simulator, and
 // against sensors played by the test on pseudo-terminals, reading its exit status and output.
+#include "cli_run.h"
 #include "interactive_shell.h"
 #include "name_text/name_text.h"
 #include "pty_sensor.h"
+#include "sensor_bytes.h"
 #include "sysfs_tree.h"
 #include "tools/simulator_process.h"
 
@@ -28,37 +30,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using namespace sensor_bytes;
+
 const QStringList kNetworks = {"--network", "Home=s3cret",      "--network", "Café Wi-Fi=croissant",
                                "--network", "Caf\\xE9=latin-1", "--network", "back\\\\slash=x"};
 const QList<QByteArray> kNetworkBytes = {"Home", "Caf\xC3\xA9 Wi-Fi", "Caf\xE9", "back\\slash"};
 const QStringList kQuick = {"--scan-delay-ms", "200", "--join-delay-ms", "300"};
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Starts quenlor-setup with `input` as its whole standard input.
-void start(QProcess &cli, const QStringList &arguments, const QByteArray &input = {}) {
-    cli.start(QUENLOR_SETUP, arguments);
-    QVERIFY(cli.waitForStarted());
-    // Written out now: the test may play the sensor before it lets QProcess run again.
-    cli.write(input);
-    while (cli.bytesToWrite() > 0 && cli.waitForBytesWritten()) {
-    }
-    cli.closeWriteChannel();
-}
-
-Run finish(QProcess &cli) {
-    Run run;
-    if (!cli.waitForFinished(30000))
-        return run;
-    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.out = cli.readAllStandardOutput();
-    run.err = cli.readAllStandardError();
-    return run;
-}
 
 // A pseudo-terminal for quenlor-setup's standard input; the test types on its master side.
 struct Terminal {
@@ -88,12 +65,6 @@ struct Terminal {
 
 const QByteArray kPrompt = "Password for \"Home\": ";
 
-Run run_cli(const QStringList &arguments, const QByteArray &input = {}) {
-    QProcess cli;
-    start(cli, arguments, input);
-    return finish(cli);
-}
-
 QByteArray drawn(const QByteArray &name) {
     return QByteArray::fromStdString(name_as_text(name.toStdString()));
 }
@@ -102,13 +73,13 @@ QByteArray drawn(const QByteArray &name) {
 Bytes frame_from(PtySensor &sensor) {
     Bytes got;
     auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (got.find('\x03') == Bytes::npos && std::chrono::steady_clock::now() < deadline)
+    while (got.find(kEtx) == Bytes::npos && std::chrono::steady_clock::now() < deadline)
         got += sensor.received(100ms);
     return got;
 }
 
 Bytes frame(const Bytes &name, const Bytes &password, const Bytes &period) {
-    return "\x01" + name + "\x04" + password + "\x04" + period + "\x03";
+    return kSoh + name + kEot + password + kEot + period + kEtx;
 }
 
 // The same arguments run as the unprivileged user nobody, as a user without root would run them.
@@ -288,10 +259,10 @@ class SetupCliTest : public QObject {
     void joinSendsTheFrameAndReportsTheAnswer_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("ACK") << QByteArray("\x06") << 0;
-        QTest::newRow("NAK") << QByteArray("\x15") << 1;
-        QTest::newRow("noise, then ACK") << QByteArray("dhcp\x0A\x06") << 0;
-        QTest::newRow("noise, then NAK") << QByteArray("\x09\x02\x15") << 1;
+        QTest::newRow("ACK") << QByteArray(1, kAck) << 0;
+        QTest::newRow("NAK") << QByteArray(1, kNak) << 1;
+        QTest::newRow("noise, then ACK") << QByteArray("dhcp\n") + kAck << 0;
+        QTest::newRow("noise, then NAK") << QByteArray(1, kFound) + kStx + kNak << 1;
     }
 
     void joinSendsTheFrameAndReportsTheAnswer() {
@@ -302,7 +273,7 @@ class SetupCliTest : public QObject {
         QProcess cli;
         start(cli, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
               "s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         sensor.send(answer.toStdString());
         Run run = finish(cli);
@@ -313,34 +284,51 @@ class SetupCliTest : public QObject {
     // warns, as the window does, about a password no Wi-Fi network takes, which is still sent.
     void joinNamesThePortAndWarnsAboutThePassword_data() {
         QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("network");
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("found among the ports") << false << QByteArray("s3cret-pw") << false;
-        QTest::newRow("the port named") << true << QByteArray("s3cret-pw") << false;
-        QTest::newRow("7 characters") << false << QByteArray("s3cret7") << true;
-        QTest::newRow("64, not hexadecimal") << true << QByteArray(64, 'g') << true;
-        QTest::newRow("64 hexadecimal digits") << true << QByteArray(64, 'F') << false;
-        QTest::newRow("empty: an open network") << false << QByteArray("") << false;
+        QTest::addColumn<bool>("name_warned");
+        const QByteArray home("Home");
+        QTest::newRow("found among the ports")
+            << false << home << QByteArray("s3cret-pw") << false << false;
+        QTest::newRow("the port named") << true << home << QByteArray("s3cret-pw") << false << false;
+        QTest::newRow("7 characters") << false << home << QByteArray("s3cret7") << true << false;
+        QTest::newRow("64, not hexadecimal") << true << home << QByteArray(64, 'g') << true << false;
+        QTest::newRow("64 hexadecimal digits")
+            << true << home << QByteArray(64, 'F') << false << false;
+        QTest::newRow("empty: an open network") << false << home << QByteArray("") << false << false;
+        // The name's limit is in bytes, not characters.
+        QTest::newRow("a name of 32 bytes")
+            << false << QByteArray("Caf\xC3\xA9").repeated(6) + "42" << QByteArray("s3cret-pw")
+            << false << false;
+        QTest::newRow("a name of 33 bytes in 17 characters")
+            << false << QByteArray("\xC3\xA9").repeated(16) + "x" << QByteArray("s3cret-pw") << false
+            << true;
     }
     void joinNamesThePortAndWarnsAboutThePassword() {
         QFETCH(bool, named);
+        QFETCH(QByteArray, network);
         QFETCH(QByteArray, password);
         QFETCH(bool, warned);
+        QFETCH(bool, name_warned);
         PtySensor sensor(*dir, "tty.quenlor");
         const QString port = QString::fromStdString(sensor.link_path());
         QProcess cli;
         start(cli,
               (named ? QStringList{"--port", port} : QStringList{"--device-dir", dir->path()}) +
-                  QStringList{"join", "Home"},
+                  QStringList{"join", QString::fromUtf8(network)},
               password + "\n");
-        QVERIFY(sensor.answer_probe('\x09'));
-        QCOMPARE(frame_from(sensor), frame("Home", password.toStdString(), "1 min"));
-        sensor.send("\x06");
+        QVERIFY(sensor.answer_probe(kFound));
+        QCOMPARE(frame_from(sensor), frame(network.toStdString(), password.toStdString(), "1 min"));
+        sensor.send(Bytes(1, kAck));
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 characters: the sensor will "
                                   "probably not join.\n"),
                  warned);
+        QCOMPARE(run.err.contains("Wi-Fi network names have at most 32 bytes: the sensor will "
+                                  "probably not find this one.\n"),
+                 name_warned);
         QVERIFY2(run.err.contains("Found the sensor on " + port.toUtf8() + ".\n"),
                  run.err.constData());
     }
@@ -354,11 +342,11 @@ class SetupCliTest : public QObject {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("answerLine");
         QTest::newRow("refused") << QByteArray("Home") << QByteArray("hunter2024")
-                                 << QByteArray("\x15") << QByteArray("Answer: 15 (NAK) at ");
+                                 << QByteArray(1, kNak) << QByteArray("Answer: 15 (NAK) at ");
         QTest::newRow("joined, UTF-8") << QByteArray("Home") << QByteArray("p\xC3\xA4sswort!")
-                                       << QByteArray("\x06") << QByteArray("Answer: 06 (ACK) at ");
+                                       << QByteArray(1, kAck) << QByteArray("Answer: 06 (ACK) at ");
         QTest::newRow("a part of the name")
-            << QByteArray("HomeNet5G") << QByteArray("HomeNet5") << QByteArray("\x15")
+            << QByteArray("HomeNet5G") << QByteArray("HomeNet5") << QByteArray(1, kNak)
             << QByteArray("Answer: 15 (NAK) at ");
         QTest::newRow("no answer")
             << QByteArray("Home") << QByteArray("correct horse") << QByteArray()
@@ -376,7 +364,7 @@ class SetupCliTest : public QObject {
               {"--port", port, "join", QString::fromUtf8(network), "--period", "15 min",
                "--timeout", "0.5", "--details"},
               password + "\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor),
                  frame(network.toStdString(), password.toStdString(), "15 min"));
         sensor.send(answer.toStdString());
@@ -415,7 +403,7 @@ class SetupCliTest : public QObject {
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
         start(cli, {"--device-dir", dir->path(), "--timeout", "1", "join", "Home"}, "s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         auto sent = std::chrono::steady_clock::now();
         Run run = finish(cli);
@@ -434,7 +422,7 @@ class SetupCliTest : public QObject {
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
         start(cli, {"--device-dir", dir->path(), "join", "Home"}, "s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         sensor.unplug();
         Run run = finish(cli);
@@ -450,8 +438,9 @@ class SetupCliTest : public QObject {
         QTest::addColumn<QByteArray>("advice");
         QTest::newRow("no port at all")
             << QString() << QByteArray() << false << QByteArray("No sensor found within 0.5 s");
-        QTest::newRow("a port that answers wrongly") << "tty.other" << QByteArray("\x08") << false
-                                                     << QByteArray("No sensor found within 0.5 s");
+        QTest::newRow("a port that answers wrongly")
+            << "tty.other" << QByteArray(1, kProbe) << false
+            << QByteArray("No sensor found within 0.5 s");
         QTest::newRow("the named port stays silent")
             << "ttyUSB0" << QByteArray() << true << QByteArray("No sensor answered on");
         QTest::newRow("the named port does not exist")
@@ -486,10 +475,10 @@ class SetupCliTest : public QObject {
         start(cli, {"--device-dir", dir->path(), "--find-timeout", "5", "list"});
         QVERIFY(sensor.await_probe());
         auto first = std::chrono::steady_clock::now();
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         auto second = std::chrono::steady_clock::now();
-        QCOMPARE(sensor.received(2s), Bytes("\x06"));
-        sensor.send("\x02Home\x0A\x03");
+        QCOMPARE(sensor.received(2s), Bytes(1, kAck));
+        sensor.send(kStx + Bytes("Home") + kLf + kEtx);
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QByteArray("Home\n"));
@@ -499,13 +488,13 @@ class SetupCliTest : public QObject {
     void listShowsTheRowsTheWindowShows_data() {
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QByteArray>("printed");
-        QTest::newRow("no networks") << QByteArray("\x02\x03") << QByteArray();
+        QTest::newRow("no networks") << QByteArray(1, kStx) + kEtx << QByteArray();
         QTest::newRow("an empty name between two")
-            << QByteArray("\x02\x61\x0A\x0A\x62\x0A\x03") << QByteArray("a\n\nb\n");
+            << QByteArray(1, kStx) + "a" + kLf + kLf + "b" + kLf + kEtx << QByteArray("a\n\nb\n");
         QTest::newRow("noise before the start")
-            << QByteArray("boot\x0D\x0A\x02Home\x0A\x03") << QByteArray("Home\n");
+            << QByteArray("boot\r\n") + kStx + "Home" + kLf + kEtx << QByteArray("Home\n");
         QTest::newRow("end byte right after the last name")
-            << QByteArray("\x02\x61\x0A\x62\x03") << QByteArray("a\nb\\x03\n");
+            << QByteArray(1, kStx) + "a" + kLf + "b" + kEtx << QByteArray("a\nb\\x03\n");
     }
 
     void listShowsTheRowsTheWindowShows() {
@@ -514,8 +503,8 @@ class SetupCliTest : public QObject {
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
         start(cli, {"--device-dir", dir->path(), "list"});
-        QVERIFY(sensor.answer_probe('\x09'));
-        QCOMPARE(sensor.received(2s), Bytes("\x06"));
+        QVERIFY(sensor.answer_probe(kFound));
+        QCOMPARE(sensor.received(2s), Bytes(1, kAck));
         sensor.send(block.toStdString());
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
@@ -526,8 +515,8 @@ class SetupCliTest : public QObject {
         PtySensor sensor(*dir, "tty.quenlor");
         QProcess cli;
         start(cli, {"--device-dir", dir->path(), "list"});
-        QVERIFY(sensor.answer_probe('\x09'));
-        QCOMPARE(sensor.received(2s), Bytes("\x06"));
+        QVERIFY(sensor.answer_probe(kFound));
+        QCOMPARE(sensor.received(2s), Bytes(1, kAck));
         sensor.send("boot v1\x0D\x0A");
         Run run = finish(cli);
         QCOMPARE(run.status, 3);
@@ -544,9 +533,9 @@ class SetupCliTest : public QObject {
         QByteArray err = start_at_password_prompt(cli, terminal);
         QVERIFY2(err.contains(kPrompt), err.constData());
         QCOMPARE(::write(terminal.master, "s3cret\n", 7), ssize_t{7});
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
-        sensor.send("\x06");
+        sensor.send(Bytes(1, kAck));
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
 
@@ -606,9 +595,9 @@ class SetupCliTest : public QObject {
             return;
         }
         shell.type("s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
-        sensor.send("\x06");
+        sensor.send(Bytes(1, kAck));
         QVERIFY2(shell.await("Success!") && shell.await_prompt(), shell.shown().constData());
         QVERIFY2(shell_echoes_and_says("0"), shell.shown().constData());
         QVERIFY2(!shell.shown().contains("s3"), shell.shown().constData());
@@ -823,8 +812,8 @@ class SetupCliTest : public QObject {
         QVERIFY(!write_file("cu.file", "not a port").isEmpty());
         std::thread answering;
         if (sensorAnswers)
-            answering = answer_probe_later(sensor, '\x09');
-        std::thread echoing = answer_probe_later(other, '\x15');
+            answering = answer_probe_later(sensor, kFound);
+        std::thread echoing = answer_probe_later(other, kNak);
         Run run = run_cli({"--device-dir", dir->path(), "ports"});
         if (answering.joinable())
             answering.join();
@@ -864,8 +853,8 @@ class SetupCliTest : public QObject {
 
     void portsJsonHasOneObjectAPort() {
         PtySensor sensor(*dir, "tty.sensor"), other(*dir, "tty.other");
-        std::thread answering = answer_probe_later(sensor, '\x09');
-        std::thread echoing = answer_probe_later(other, '\x08');
+        std::thread answering = answer_probe_later(sensor, kFound);
+        std::thread echoing = answer_probe_later(other, kProbe);
         Run run = run_cli({"--device-dir", dir->path(), "ports", "--json"});
         answering.join();
         echoing.join();
@@ -907,7 +896,7 @@ class SetupCliTest : public QObject {
                 closed_before_next +=
                     i > 0 && !ptys[i - 1]->opened_by(pid) && !ptys[0]->opened_by(pid);
                 if (i == 0)
-                    ptys[0]->send("\x09");
+                    ptys[0]->send(Bytes(1, kFound));
             }
         });
         Run run = finish(cli);
@@ -944,7 +933,7 @@ class SetupCliTest : public QObject {
         QProcess holder;
         start(holder, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
               "s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
 
         const QStringList ports = {"--device-dir", dir->path(), "ports"};
@@ -957,7 +946,7 @@ class SetupCliTest : public QObject {
         QVERIFY(line.contains("close the program that holds it"));
         QVERIFY2(sensor.received(300ms).empty(), "the held port was probed");
 
-        sensor.send("\x06");
+        sensor.send(Bytes(1, kAck));
         QCOMPARE(finish(holder).status, 0);
     }
 
@@ -1068,14 +1057,14 @@ class SetupCliTest : public QObject {
         QProcess holder;
         start(holder, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
               "s3cret\n");
-        QVERIFY(sensor.answer_probe('\x09'));
+        QVERIFY(sensor.answer_probe(kFound));
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         Run run = run_cli({"--device-dir", dir->path(), "--find-timeout", "1", "list"});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains("The last look saw that 1 port was in use by another program: "
                                   "quenlor-setup ports says which, and what to do."),
                  run.err.constData());
-        sensor.send("\x06");
+        sensor.send(Bytes(1, kAck));
         QCOMPARE(finish(holder).status, 0);
     }
 
@@ -1104,7 +1093,7 @@ class SetupCliTest : public QObject {
     // Only that port, whatever its name.
     void portsWithANamedPort() {
         PtySensor sensor(*dir, "quenlor on usb"), other(*dir, "tty.other");
-        std::thread answering = answer_probe_later(sensor, '\x09');
+        std::thread answering = answer_probe_later(sensor, kFound);
         Run run = run_cli({"--port", QString::fromStdString(sensor.link_path()), "ports"});
         answering.join();
         QCOMPARE(run.status, 0);
@@ -1151,22 +1140,16 @@ class SetupCliTest : public QObject {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("passwordFile");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("EOT in the password") << QStringList{}
-                                             << QByteArray("se\x04"
-                                                           "cret\n")
+        QTest::newRow("EOT in the password") << QStringList{} << QByteArray("se") + kEot + "cret\n"
                                              << QByteArray()
                                              << QByteArray("password holds the "
                                                            "control byte 0x04 (EOT)");
-        QTest::newRow("ETX in the password") << QStringList{}
-                                             << QByteArray("se\x03"
-                                                           "cret\n")
+        QTest::newRow("ETX in the password") << QStringList{} << QByteArray("se") + kEtx + "cret\n"
                                              << QByteArray()
                                              << QByteArray("password holds the "
                                                            "control byte 0x03 (ETX)");
         QTest::newRow("EOT in the password file")
-            << QStringList{} << QByteArray()
-            << QByteArray("se\x04"
-                          "cret\n")
+            << QStringList{} << QByteArray() << QByteArray("se") + kEot + "cret\n"
             << QByteArray("password holds the control byte 0x04 (EOT)");
         QTest::newRow("EOT in the period")
             << QStringList{"--period", QString("1") + QChar(4) + "5 min"} << QByteArray("secret\n")
@@ -1250,15 +1233,16 @@ class SetupCliTest : public QObject {
         QTest::addColumn<bool>("json");
         QTest::addColumn<QByteArrayList>("names");
         QTest::newRow("cut in the middle of a name")
-            << QByteArray("\x02one\x0Atw") << false << QByteArrayList{"one"};
-        QTest::newRow("cut after a line end")
-            << QByteArray("\x02one\x0A\x74wo\x0A") << false << QByteArrayList{"one", "two"};
+            << QByteArray(1, kStx) + "one" + kLf + "tw" << false << QByteArrayList{"one"};
+        QTest::newRow("cut after a line end") << QByteArray(1, kStx) + "one" + kLf + "two" + kLf
+                                              << false << QByteArrayList{"one", "two"};
         QTest::newRow("cut before any name came whole")
-            << QByteArray("\x02tw") << false << QByteArrayList{};
+            << QByteArray(1, kStx) + "tw" << false << QByteArrayList{};
         QTest::newRow("cut straight after the start byte")
-            << QByteArray("\x02") << false << QByteArrayList{};
-        QTest::newRow("cut, as JSON") << QByteArray("\x02one\x0A\xE9t\xE9\x0Atw") << true
-                                      << QByteArrayList{"one", "\xE9t\xE9"};
+            << QByteArray(1, kStx) << false << QByteArrayList{};
+        QTest::newRow("cut, as JSON")
+            << QByteArray(1, kStx) + "one" + kLf + "\xE9t\xE9" + kLf + "tw" << true
+            << QByteArrayList{"one", "\xE9t\xE9"};
     }
     void aCutListEndsWithStatus3() {
         QFETCH(QByteArray, sent);
@@ -1268,8 +1252,8 @@ class SetupCliTest : public QObject {
         QProcess cli;
         start(cli, QStringList{"--device-dir", dir->path(), "list"} +
                        (json ? QStringList{"--json"} : QStringList{}));
-        QVERIFY(sensor.answer_probe('\x09'));
-        QCOMPARE(sensor.received(2s), Bytes("\x06"));
+        QVERIFY(sensor.answer_probe(kFound));
+        QCOMPARE(sensor.received(2s), Bytes(1, kAck));
         sensor.send(sent.toStdString());
         Run run = finish(cli);
         QCOMPARE(run.status, 3);

@@ -2,7 +2,7 @@
 // not open, Windows' problem codes, where the udev rule is looked for), and Linux's findings read
 // from trees of the test's own: a sysfs, a device directory with a pass's candidate names, a /proc
 // and a root for the rule.
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 #include "sysfs_tree.h"
 
 #include <QTemporaryDir>
@@ -55,7 +55,9 @@ struct Scene {
     }
 
     SystemView view() const {
-        return {sys.root().toStdString(), proc.toStdString(), root.toStdString(), kOwnPid};
+        return {{dev.toStdString(), sys.root().toStdString(), proc.toStdString()},
+                root.toStdString(),
+                kOwnPid};
     }
 
     // A device node, as a plain file: only its name and its mode count.

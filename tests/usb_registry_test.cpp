@@ -1,7 +1,7 @@
 // The adapter that macOS's I/O Registry gives a serial port, from chains of registry entries of
 // the test's own (the port's service first, then each parent): the strings and IDs are the USB
 // device's own, never those of a hub above it, and the interface number is the one below it.
-#include "device_link/usb_registry.h"
+#include "port_help/usb_registry.h"
 
 #include <QtTest>
 #include <optional>

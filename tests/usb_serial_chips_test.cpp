@@ -1,6 +1,6 @@
 // The common names of converter chips: by the makers' IDs, else by the family that the driver or
 // FTDI's vendor ID shows; and the exact IDs that alone count as a converter plugged in.
-#include "device_link/usb_serial_chips.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Windows' device IDs read as adapter_win32.cpp reads them from SetupAPI: the vendor, product and
 // interface in hardware IDs of USB, FTDI's bus and others, and the serial number that ends a USB
 // device's instance ID unless Windows made it up.
-#include "device_link/windows_device_ids.h"
+#include "port_help/windows_device_ids.h"
 
 #include <QtTest>
 

@@ -32,24 +32,39 @@ class WindowsPortsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The path that opens a port's name, and the name it is told apart by.
     void devicePaths_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("portName");
         QTest::newRow("COM7") << "COM7"
-                              << "\\\\.\\COM7";
+                              << "\\\\.\\COM7"
+                              << "COM7";
         QTest::newRow("COM300") << "COM300"
-                                << "\\\\.\\COM300";
+                                << "\\\\.\\COM300"
+                                << "COM300";
+        QTest::newRow("in small letters") << "com7"
+                                          << "\\\\.\\com7"
+                                          << "COM7";
         QTest::newRow("given with the device prefix") << "\\\\.\\COM7"
-                                                      << "\\\\.\\COM7";
-        QTest::newRow("given with the long-path prefix") << "\\\\?\\COM7"
-                                                         << "\\\\?\\COM7";
+                                                      << "\\\\.\\COM7"
+                                                      << "COM7";
+        QTest::newRow("given with the long-path prefix") << "\\\\?\\com7"
+                                                         << "\\\\?\\com7"
+                                                         << "COM7";
         QTest::newRow("a driver's own name") << "CNCA0"
-                                             << "\\\\.\\CNCA0";
+                                             << "\\\\.\\CNCA0"
+                                             << "CNCA0";
+        QTest::newRow("a byte of UTF-8 is kept") << "cnc\u00e90"
+                                                 << "\\\\.\\cnc\u00e90"
+                                                 << "CNC\u00e90";
     }
     void devicePaths() {
         QFETCH(QString, name);
         QFETCH(QString, path);
+        QFETCH(QString, portName);
         QCOMPARE(QString::fromStdString(windows_device_path(name.toStdString())), path);
+        QCOMPARE(QString::fromStdString(windows_port_name(name.toStdString())), portName);
     }
 
     void candidates_data() {

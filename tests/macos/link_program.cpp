@@ -7,25 +7,8 @@
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
-
-namespace {
-
-constexpr std::chrono::seconds kAnswerTimeout{60};
-
-Answer await_answer() {
-    auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        Answer answer = classify_answer(s.read_byte());
-        if (answer != Answer::none)
-            return answer;
-    }
-    return Answer::none;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     if (argc != 4) {
@@ -45,7 +28,7 @@ int main(int argc, char **argv) {
         for (const Bytes &name : *names)
             std::printf("%zu bytes: %s\n", name.size(), name.c_str());
         s.write(build_trame(argv[1], argv[2], argv[3]));
-        switch (await_answer()) {
+        switch (await_answer(s, kAnswerTimeout)) {
         case Answer::success:
             std::printf("joined\n");
             return 0;

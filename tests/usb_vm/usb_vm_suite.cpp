@@ -193,6 +193,94 @@ std::string unplugged_while_waiting(GuestVm &guest) {
     return "";
 }
 
+// The window in the guest (usb-vm-window, offscreen) prints a line per state it reaches; waits
+// until it has printed `count` lines that start with `state`, or has ended. What it printed.
+std::string await_window(GuestVm &guest, const std::string &state, int count) {
+    GuestRun run = guest.run("i=0; until [ $(grep -c '^" + state + "' /tmp/window.out) -ge " +
+                             std::to_string(count) + " ] || [ -e /tmp/window.end ] || "
+                             "[ $i -ge 900 ]; do usleep 100000; i=$((i+1)); done; "
+                             "cat /tmp/window.out");
+    return run.out;
+}
+
+int count_lines(const std::string &text, const std::string &start) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+// Pulls the adapter out once the window has found the sensor `found` times; the window must go
+// back to waiting at once. Empty when it did; else what it printed, and why.
+std::string pull_and_await_waiting(GuestVm &guest, const std::string &id, int times) {
+    guest.unplug(id);
+    const auto pulled = Clock::now();
+    std::string said = await_window(guest, "waiting", times);
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pulled);
+    if (count_lines(said, "waiting") < times)
+        return "the window did not go back to waiting:\n" + said;
+    // Its time-outs are 60 s; the guest is several times slower than the machine.
+    if (after > 15s)
+        return "the window went back to waiting " + std::to_string(after.count()) +
+               " ms after the adapter was pulled:\n" + said;
+    await_ports(guest, 0);
+    return "";
+}
+
+// The window's own flow: the adapter pulled out at rest, while Scan waits for the list and while
+// the answer to a frame is awaited; after each, the window waits for a sensor again, and plugged
+// back with the same serial number the sensor is found again under the same name.
+std::string window_flow_when_unplugged(GuestVm &guest) {
+    const std::string port = "/dev/tty.usbserial-QLWIN";
+    auto sim = simulator();
+    guest.plug("window", sim->tty(), "2", "QLWIN");
+    await_ports(guest, 1);
+    int window = guest.start("rm -f /tmp/window.end; QT_QPA_PLATFORM=offscreen usb-vm-window flow "
+                             ">/tmp/window.out 2>/tmp/window.err; status=$?; touch /tmp/window.end; "
+                             "cat /tmp/window.out; exit $status");
+    auto ended = [&] { return describe(guest.wait(window, kGiveUp)); };
+    if (count_lines(await_window(guest, "found", 1), "found " + port) != 1)
+        return "the window did not find the sensor: " + ended();
+    std::string wrong = pull_and_await_waiting(guest, "window", 1);
+    if (!wrong.empty())
+        return "pulled at rest: " + wrong;
+
+    sim = simulator(kNetworks + QStringList{"--scan-delay-ms", "30000"});
+    guest.plug("window", sim->tty(), "2", "QLWIN");
+    if (count_lines(await_window(guest, "found", 2), "found " + port) != 2)
+        return "plugged back, the sensor was not found again: " + ended();
+    if (!await_log(*sim, "scanning for"))
+        return "Scan asked for no list: " + ended();
+    wrong = pull_and_await_waiting(guest, "window", 2);
+    if (!wrong.empty())
+        return "pulled during a Scan: " + wrong;
+
+    sim = simulator(kNetworks + QStringList{"--join-delay-ms", "30000"});
+    guest.plug("window", sim->tty(), "2", "QLWIN");
+    // Pulled once OK has sent the frame and the result dialog waits for the answer.
+    if (count_lines(await_window(guest, "awaiting", 1), "awaiting") != 1 ||
+        !await_log(*sim, "joining for"))
+        return "OK sent no frame: " + ended();
+    wrong = pull_and_await_waiting(guest, "window", 3);
+    if (!wrong.empty())
+        return "pulled while the answer was awaited: " + wrong;
+
+    sim = simulator();
+    guest.plug("window", sim->tty(), "2", "QLWIN");
+    GuestRun run = guest.wait(window, kGiveUp);
+    const std::string waiting = "waiting Waiting for Quenlor device connection\\.*\n";
+    const std::string found = "found /dev/tty\\.usbserial-QLWIN\n";
+    if (run.status != 0 ||
+        !std::regex_match(run.out, std::regex(found + waiting + found + waiting + found +
+                                              "listed 2\nawaiting Connecting\\.\\.\\.\n" + waiting +
+                                              "result The sensor was disconnected\\.\n" + found)))
+        return describe(run);
+    guest.unplug("window");
+    await_ports(guest, 0);
+    return "";
+}
+
 // join --all --watch: a sensor set up, its adapter pulled out while the program waits for more,
 // and plugged back: it is set up again under the same name.
 std::string watch_sets_up_one_plugged_back(GuestVm &guest) {
@@ -266,8 +354,9 @@ std::string same_serial_numbers(GuestVm &guest) {
     return wrong;
 }
 
-// An account that is not in the port's group: ports says the port is refused, names the group and
-// the command that grants it; in the group, the account finds the sensor.
+// An account that is not in the port's group: ports and the window's "Sensor not found" say the
+// port is refused, name the group and the command that grants it; in the group, the account finds
+// the sensor, with quenlor-setup and with the window.
 std::string refused_to_another_account(GuestVm &guest) {
     auto sim = simulator();
     guest.plug("refused", sim->tty(), "2", "QLR1");
@@ -279,12 +368,21 @@ std::string refused_to_another_account(GuestVm &guest) {
         !has(all, "permission denied") || !has(all, "group dialout") ||
         !(has(all, "adduser $USER dialout") || has(all, "usermod -aG dialout $USER")))
         wrong = "not in the group, ports: " + describe(outside);
+    // The window's "Sensor not found" says the same of the port.
+    GuestRun help = guest.run("cd /home/visitor && su visitor -c 'QT_QPA_PLATFORM=offscreen "
+                              "usb-vm-window help'");
+    if (wrong.empty() &&
+        (help.status != 0 || !has(help.out, "\n  /dev/tty.usbserial-QLR1\n    Permission denied") ||
+         !has(help.out, "group dialout") || !has(help.out, "sudo usermod -aG dialout $USER")))
+        wrong = "not in the group, the window's help: " + describe(help);
     GuestRun inside = guest.run("sed -i 's/^dialout:x:20:$/&visitor/' /etc/group && "
-                                "cd /home/visitor && su visitor -c 'quenlor-setup list'; "
-                                "status=$?; sed -i 's/^dialout:x:20:visitor$/dialout:x:20:/' "
-                                "/etc/group; exit $status");
-    if (wrong.empty() && (inside.status != 0 || inside.out != "Home\nCafé Wi-Fi\n"))
-        wrong = "in the group dialout, list: " + describe(inside);
+                                "cd /home/visitor && su visitor -c 'quenlor-setup list && "
+                                "QT_QPA_PLATFORM=offscreen usb-vm-window find'; status=$?; "
+                                "sed -i 's/^dialout:x:20:visitor$/dialout:x:20:/' /etc/group; "
+                                "exit $status");
+    if (wrong.empty() && (inside.status != 0 || inside.out != "Home\nCafé Wi-Fi\nfound "
+                                                              "/dev/tty.usbserial-QLR1\n"))
+        wrong = "in the group dialout, list and the window: " + describe(inside);
     guest.unplug("refused");
     await_ports(guest, 0);
     return wrong;
@@ -325,6 +423,7 @@ int main(int argc, char *argv[]) {
     const std::vector<Case> cases{
         {"one_adapter_named_found_and_frame_byte_for_byte", one_adapter},
         {"unplugged_during_a_list_and_an_awaited_answer", unplugged_while_waiting},
+        {"window_flow_when_unplugged", window_flow_when_unplugged},
         {"watch_sets_up_one_plugged_back", watch_sets_up_one_plugged_back},
         {"same_serial_numbers_get_names_of_their_own", same_serial_numbers},
         {"refused_to_an_account_outside_the_group", refused_to_another_account},

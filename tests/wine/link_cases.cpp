@@ -4,14 +4,15 @@
 // <windows.h> comes first and whole, as in a program that uses more of Windows than the link.
 #include <windows.h>
 
-#include "device_link/adapter.h"
 #include "device_link/config_frame.h"
-#include "device_link/diagnosis.h"
+#include "device_link/device_gone.h"
 #include "device_link/discovery.h"
-#include "device_link/hang_up.h"
+#include "device_link/line_settings.h"
 #include "device_link/network_list.h"
-#include "device_link/system_findings.h"
 #include "link_case_data.h"
+#include "port_help/adapter.h"
+#include "port_help/diagnosis.h"
+#include "port_help/system_findings.h"
 #include "setup_cli/terminal.h"
 
 #include <cstdio>
@@ -260,11 +261,7 @@ void configuration_frame(Answer outcome) {
     SerialPort port;
     open_case_port(port);
     port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
-    auto deadline = Clock::now() + 3s;
-    auto answer = Answer::none;
-    while (answer == Answer::none && Clock::now() < deadline)
-        answer = classify_answer(port.read_byte());
-    check(answer == outcome, "the sensor's answer was read as it was sent");
+    check(await_answer(port, 3s) == outcome, "the sensor's answer was read as it was sent");
 }
 
 void device_gone_mid_exchange_is_an_error() {

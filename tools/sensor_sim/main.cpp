@@ -50,30 +50,68 @@ std::optional<timeval> wait_time(std::optional<Clock::time_point> due) {
                    static_cast<suseconds_t>(micros % 1'000'000)};
 }
 
-void send(int master, const Reply &reply, ExchangeLog &log) {
-    ssize_t n = write(master, reply.bytes.data(), reply.bytes.size());
+// A pseudo-terminal takes a few kilobytes at once; a sensor's UART sends its whole reply while the
+// host reads it. What the line has not taken goes out as it takes it, unless it takes nothing for
+// this long: nobody reads the line, and a real sensor's bytes would be lost as well.
+constexpr std::chrono::seconds kUnreadLine{2};
+
+// The bytes still to go out, and when the line last took some.
+struct Outgoing {
+    std::string bytes;
+    Clock::time_point taken;
+};
+
+// Writes what the line takes now; drops the rest once the line has taken nothing for kUnreadLine.
+void write_out(int master, Outgoing &out, ExchangeLog &log) {
+    while (!out.bytes.empty()) {
+        ssize_t n = write(master, out.bytes.data(), out.bytes.size());
+        if (n <= 0)
+            break;
+        out.bytes.erase(0, static_cast<std::size_t>(n));
+        out.taken = Clock::now();
+    }
+    if (!out.bytes.empty() && Clock::now() - out.taken >= kUnreadLine) {
+        log.note("the line is full, nobody reads it: " + std::to_string(out.bytes.size()) +
+                 " bytes dropped");
+        out.bytes.clear();
+    }
+}
+
+void send(int master, const Reply &reply, Outgoing &out, ExchangeLog &log) {
+    if (out.bytes.empty())
+        out.taken = Clock::now();
+    out.bytes += reply.bytes;
+    write_out(master, out, log);
     log.to_host(reply.what, reply.bytes);
-    // Only a slave that nobody reads fills up; a real sensor's bytes would be lost as well.
-    if (n < static_cast<ssize_t>(reply.bytes.size()))
-        log.note("the line is full, nobody reads it: reply dropped");
 }
 
 // Waits with select(), not poll(): macOS's poll() does not serve a pseudo-terminal.
 void serve(int master, Sensor &sensor, ExchangeLog &log) {
     if (master >= FD_SETSIZE || stop_pipe[0] >= FD_SETSIZE)
         throw std::runtime_error("descriptor beyond select()'s range");
+    Outgoing out;
     for (;;) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(master, &readable);
         FD_SET(stop_pipe[0], &readable);
-        std::optional<timeval> wait = wait_time(sensor.next_due());
-        int ready = select(std::max(master, stop_pipe[0]) + 1, &readable, nullptr, nullptr,
+        fd_set writable;
+        FD_ZERO(&writable);
+        std::optional<Clock::time_point> due = sensor.next_due();
+        if (!out.bytes.empty()) {
+            FD_SET(master, &writable);
+            if (!due || out.taken + kUnreadLine < *due)
+                due = out.taken + kUnreadLine;
+        }
+        std::optional<timeval> wait = wait_time(due);
+        int ready = select(std::max(master, stop_pipe[0]) + 1, &readable, &writable, nullptr,
                            wait ? &*wait : nullptr);
         if (ready < 0 && errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "select");
         if (ready > 0 && FD_ISSET(stop_pipe[0], &readable))
             return;
+        if (!out.bytes.empty())
+            write_out(master, out, log);
         if (ready > 0 && FD_ISSET(master, &readable)) {
             char chunk[4096];
             ssize_t n = read(master, chunk, sizeof chunk);
@@ -83,7 +121,7 @@ void serve(int master, Sensor &sensor, ExchangeLog &log) {
                 sensor.receive(std::string(chunk, static_cast<std::size_t>(n)), Clock::now());
         }
         for (const Reply &reply : sensor.take_due(Clock::now()))
-            send(master, reply, log);
+            send(master, reply, out, log);
     }
 }
 

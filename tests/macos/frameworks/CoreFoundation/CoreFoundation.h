@@ -1,4 +1,4 @@
-// A stand-in for the part of Core Foundation that device_link/'s macOS files use, written from
+// A stand-in for the part of Core Foundation that port_help/'s macOS files use, written from
 // Apple's documentation of these calls, so that scripts/macos-check can compile those files where
 // Apple's frameworks are missing. Compiled against, never linked: on a Mac the real framework is
 // used.

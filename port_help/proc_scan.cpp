@@ -1,4 +1,4 @@
-#include "device_link/proc_scan.h"
+#include "port_help/proc_scan.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,9 +3,9 @@
 // window's "Sensor not found" dialog and `quenlor-setup ports` only present it.
 #pragma once
 
-#include "device_link/adapter.h"
 #include "device_link/port_check.h"
-#include "device_link/system_findings.h"
+#include "port_help/adapter.h"
+#include "port_help/system_findings.h"
 
 #include <optional>
 #include <string>
@@ -17,14 +17,13 @@ struct Diagnosis {
     std::vector<Finding> findings;
 };
 
-// Every candidate of a pass in `device_dir`. The names that lead to no device are left out, never
-// counted or explained; `own_port`, the port this program's link to the sensor holds, is reported
-// as held here and not opened. The system's adapters are listed once for the whole diagnosis. A
-// program that holds a port whose check the sensor answered is not named as its holder: it is the
-// sensor, or plays it. Throws std::filesystem::filesystem_error when the directory cannot be
-// listed.
-Diagnosis diagnose(const std::string &device_dir = kDeviceDir, const SystemView &view = {},
-                   const std::string &own_port = {});
+// Every candidate of a pass in the view's device directory. The names that lead to no device are
+// left out, never counted or explained; `own_port`, the port this program's link to the sensor
+// holds, is reported as held here and not opened. The system's adapters are listed once for the
+// whole diagnosis. A program that holds a port whose check the sensor answered is not named as
+// its holder: it is the sensor, or plays it. Throws std::filesystem::filesystem_error when the
+// directory cannot be listed.
+Diagnosis diagnose(const SystemView &view = {}, const std::string &own_port = {});
 
 // The same for the one port a user named, which is kept even when it leads to no device.
 Diagnosis diagnose_port(const std::string &port, const SystemView &view = {});

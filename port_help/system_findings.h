@@ -5,7 +5,8 @@
 // system_findings_win32.cpp, system_findings_macos.cpp); the decisions are pure functions here.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "device_link/system_dirs.h"
+#include "port_help/adapter.h"
 
 #include <cstdint>
 #include <optional>
@@ -97,8 +98,7 @@ bool udev_rule_installed(const std::string &root_dir = "/");
 
 // Where a system's state is read. Linux reads its trees; tests point each at one of their own.
 struct SystemView {
-    std::string sys_dir = "/sys";
-    std::string proc_dir = "/proc";
+    SystemDirs dirs;
     std::string root_dir = "/";  // where the udev rule is looked for
     std::optional<long> own_pid; // left out of a port's holders; this process when not given
 };
@@ -108,7 +108,7 @@ struct SystemView {
 // findings about ports concern those, and a USB port none of them leads to is one not named.
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
                                      const SystemView &view = {});
-// The same with the system's USB serial ports as usb_serial_ports(view.sys_dir) listed them, so
+// The same with the system's USB serial ports as usb_serial_ports(view.dirs.sys) listed them, so
 // that one diagnosis lists them once.
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
                                      const SystemView &view,

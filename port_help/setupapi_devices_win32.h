@@ -2,7 +2,7 @@
 // Defined in adapter_win32.cpp.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 
 #include <windows.h>
 

@@ -4,6 +4,8 @@
 // where there is no such tree, as on Windows and macOS, nothing is found.
 #pragma once
 
+#include "device_link/system_dirs.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ struct RunningProgram {
 // open, in process number order. Only where this user may look: the open files of another
 // user's programs are hidden unless this one is root.
 std::vector<RunningProgram> programs_holding(const std::string &device_path,
-                                             const std::string &proc_dir = "/proc");
+                                             const std::string &proc_dir = kProcDir);
 
 // True when a program of exactly `name` runs.
-bool program_running(const std::string &name, const std::string &proc_dir = "/proc");
+bool program_running(const std::string &name, const std::string &proc_dir = kProcDir);

@@ -1,5 +1,5 @@
 // The decisions behind the findings, the same on every system.
-#include "device_link/system_findings.h"
+#include "port_help/system_findings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -68,5 +68,5 @@ bool udev_rule_installed(const std::string &root_dir) {
 
 std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
                                      const SystemView &view) {
-    return system_findings(candidates, view, usb_serial_ports(view.sys_dir));
+    return system_findings(candidates, view, usb_serial_ports(view.dirs.sys));
 }

@@ -2,7 +2,7 @@
 // adapter_macos.cpp.
 #pragma once
 
-#include "device_link/usb_registry.h"
+#include "port_help/usb_registry.h"
 
 #include <IOKit/IOKitLib.h>
 

@@ -1,5 +1,5 @@
 // Windows: the state of a port whose device went away cannot be read.
-#include "device_link/hang_up.h"
+#include "device_link/device_gone.h"
 
 #include <windows.h>
 

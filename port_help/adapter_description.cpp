@@ -1,4 +1,4 @@
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 
 #include <cstdio>
 

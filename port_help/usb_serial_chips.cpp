@@ -1,4 +1,4 @@
-#include "device_link/usb_serial_chips.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "device_link/windows_device_ids.h"
+#include "port_help/windows_device_ids.h"
 
 #include <cctype>
 #include <charconv>

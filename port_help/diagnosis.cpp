@@ -1,25 +1,19 @@
-#include "device_link/diagnosis.h"
+#include "port_help/diagnosis.h"
 
 #include "device_link/discovery.h"
+#include "device_link/windows_ports.h"
 #if !defined(_WIN32) && !defined(__APPLE__)
-#include "device_link/sysfs_usb.h"
+#include "port_help/sysfs_usb.h"
 #endif
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 // The name that tells a port apart on this system.
 std::string port_key(const std::string &port) {
 #if defined(_WIN32)
-    std::string name = port;
-    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
-        name.erase(0, 4);
-    std::ranges::transform(name, name.begin(), [](unsigned char c) {
-        return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
-    });
-    return name;
+    return windows_port_name(port);
 #elif defined(__APPLE__)
     // The dial-in and the callout device of one port, /dev/tty.x and /dev/cu.x, are one.
     return device_name_of(port);
@@ -37,7 +31,7 @@ bool answered(const Diagnosis &diagnosis, const std::string &port) {
 
 // The adapters and the findings of the checks made.
 void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
-    const std::vector<NamedAdapter> adapters = usb_serial_ports(view.sys_dir);
+    const std::vector<NamedAdapter> adapters = usb_serial_ports(view.dirs.sys);
     std::vector<std::string> candidates;
     for (const PortCheck &check : diagnosis.checks) {
         candidates.push_back(check.port);
@@ -63,10 +57,9 @@ std::optional<AdapterIdentity> adapter_among(const std::string &port,
     return std::nullopt;
 }
 
-Diagnosis diagnose(const std::string &device_dir, const SystemView &view,
-                   const std::string &own_port) {
+Diagnosis diagnose(const SystemView &view, const std::string &own_port) {
     Diagnosis diagnosis;
-    for (const std::string &port : candidate_ports(device_dir)) {
+    for (const std::string &port : candidate_ports(view.dirs.dev)) {
         if (!own_port.empty() && same_port(port, own_port)) {
             diagnosis.checks.push_back({port, PortOutcome::held_here, 0, {}});
             continue;

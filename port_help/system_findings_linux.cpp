@@ -1,9 +1,9 @@
 // The findings on Linux: the candidate ports in the device directory and what holds them, the
 // USB serial ports and converters in sysfs, and the programs in /proc that take ports away.
-#include "device_link/proc_scan.h"
-#include "device_link/sysfs_usb.h"
-#include "device_link/system_findings.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/proc_scan.h"
+#include "port_help/sysfs_usb.h"
+#include "port_help/system_findings.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -99,7 +99,7 @@ std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
             continue; // a name left behind by a device that has gone
         device_behind_a_name = true;
         named_ttys.insert(node.filename().string());
-        for (const auto &holder : programs_holding(node.string(), view.proc_dir)) {
+        for (const auto &holder : programs_holding(node.string(), view.dirs.proc)) {
             if (holder.pid == own_pid)
                 continue;
             Finding finding;
@@ -113,7 +113,7 @@ std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
             findings.push_back(*denied);
     }
 
-    const bool modem_manager = program_running(kModemManager, view.proc_dir);
+    const bool modem_manager = program_running(kModemManager, view.dirs.proc);
     for (const auto &[port, adapter] : usb_ports) {
         if (!named_ttys.contains(fs::path(port).filename().string())) {
             Finding finding;
@@ -132,9 +132,9 @@ std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
         }
     }
 
-    const bool braille = program_running(kBraillePrograms, view.proc_dir);
+    const bool braille = program_running(kBraillePrograms, view.dirs.proc);
     bool converter_plugged_in = false;
-    for (const auto &interface : sysfs::usb_interfaces(view.sys_dir)) {
+    for (const auto &interface : sysfs::usb_interfaces(view.dirs.sys)) {
         if (!is_known_converter(interface.adapter))
             continue;
         converter_plugged_in = true;

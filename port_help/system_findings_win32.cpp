@@ -1,9 +1,9 @@
 // The findings on Windows: a known converter among the USB devices whose driver is missing or did
 // not start, as the configuration manager's problem code says, and no USB serial device at all.
 // The candidate ports and the trees of a SystemView serve Linux and are not read here.
-#include "device_link/setupapi_devices_win32.h"
-#include "device_link/system_findings.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/setupapi_devices_win32.h"
+#include "port_help/system_findings.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <cfgmgr32.h>
 

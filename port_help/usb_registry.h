@@ -4,7 +4,7 @@
 // tested on every system; adapter_macos.cpp walks the registry and reads the properties.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // above it in the service plane sit its driver, the USB interface and the USB device, which carry
 // the IDs and the strings the device reported. The walk stops at that device: a hub above it has
 // strings of its own, which are not the adapter's.
-#include "device_link/iokit_usb_macos.h"
+#include "port_help/iokit_usb_macos.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKit/serial/IOSerialKeys.h>

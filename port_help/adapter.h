@@ -5,6 +5,8 @@
 // (adapter_macos.cpp).
 #pragma once
 
+#include "device_link/system_dirs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +34,7 @@ struct AdapterIdentity {
 // no USB device behind it: a built-in port, a pseudo-terminal, a port that is not there.
 // `sys_dir` is where Linux's sysfs is read; the other systems ignore it.
 std::optional<AdapterIdentity> adapter_of(const std::string &port_path,
-                                          const std::string &sys_dir = "/sys");
+                                          const std::string &sys_dir = kSysDir);
 
 // The adapter as the system names it, for both front ends: "WCH CH340 (QinHeng), USB 1a86:7523,
 // serial A1B2"; the parts the system does not give are left out.
@@ -47,4 +49,4 @@ struct NamedAdapter {
 
 // Every serial port with a USB device behind it that the system lists, whether or not a
 // discovery pass tries it under that name.
-std::vector<NamedAdapter> usb_serial_ports(const std::string &sys_dir = "/sys");
+std::vector<NamedAdapter> usb_serial_ports(const std::string &sys_dir = kSysDir);

@@ -2,9 +2,9 @@
 // macOS versions without a driver for its chip means the maker's driver is to be installed, and
 // no USB serial device at all. The candidate ports and the trees of a SystemView serve Linux and
 // are not read here.
-#include "device_link/iokit_usb_macos.h"
-#include "device_link/system_findings.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/iokit_usb_macos.h"
+#include "port_help/system_findings.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <IOKit/serial/IOSerialKeys.h>
 

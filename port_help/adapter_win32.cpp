@@ -3,10 +3,11 @@
 // FTDIBUS\COMPORT&VID_0403&PID_6001) and the names its driver package and the device gave. The
 // serial number ends the instance ID of the USB device it belongs to, which is the port itself or
 // a parent of it (a composite device's function, FTDI's bus driver).
-#include "device_link/setupapi_devices_win32.h"
-#include "device_link/usb_serial_chips.h"
 #include "device_link/utf16_win32.h"
-#include "device_link/windows_device_ids.h"
+#include "device_link/windows_ports.h"
+#include "port_help/setupapi_devices_win32.h"
+#include "port_help/usb_serial_chips.h"
+#include "port_help/windows_device_ids.h"
 
 // Defines, rather than declares, the class and property keys used here.
 #include <initguid.h>
@@ -102,17 +103,6 @@ std::string port_name_of(HDEVINFO list, SP_DEVINFO_DATA &device) {
     return text_of(name);
 }
 
-// COM7 for COM7, com7, \\.\COM7 and \\?\COM7 alike.
-std::string bare_port_name(const std::string &port) {
-    std::string name = port;
-    if (name.starts_with("\\\\.\\") || name.starts_with("\\\\?\\"))
-        name.erase(0, 4);
-    std::ranges::transform(name, name.begin(), [](unsigned char c) {
-        return static_cast<char>(c < 0x80 ? std::toupper(c) : c);
-    });
-    return name;
-}
-
 // Calls `visit` with each present device of the Ports class that has a COM name.
 template <typename Visit> void each_com_port(Visit visit) {
     setupapi::DeviceList ports(
@@ -163,10 +153,10 @@ std::optional<AdapterIdentity> identity_of(HDEVINFO list, SP_DEVINFO_DATA &devic
 } // namespace setupapi
 
 std::optional<AdapterIdentity> adapter_of(const std::string &port_path, const std::string &) {
-    const std::string wanted = bare_port_name(port_path);
+    const std::string wanted = windows_port_name(port_path);
     std::optional<AdapterIdentity> found;
     each_com_port([&](const std::string &name, HDEVINFO list, SP_DEVINFO_DATA &device) {
-        if (bare_port_name(name) != wanted)
+        if (windows_port_name(name) != wanted)
             return false;
         found = setupapi::identity_of(list, device);
         return true;

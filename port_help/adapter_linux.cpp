@@ -2,8 +2,8 @@
 // `device` link to the USB interface (ttyACM0 hangs on it directly, ttyUSB0 on a port device
 // below it); the first directory above that has idVendor is the USB device, whose files hold the
 // IDs and the strings the device reported.
-#include "device_link/sysfs_usb.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/sysfs_usb.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <algorithm>
 #include <charconv>

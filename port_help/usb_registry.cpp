@@ -1,5 +1,5 @@
-#include "device_link/usb_registry.h"
-#include "device_link/usb_serial_chips.h"
+#include "port_help/usb_registry.h"
+#include "port_help/usb_serial_chips.h"
 
 #include <algorithm>
 

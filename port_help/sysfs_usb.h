@@ -3,7 +3,7 @@
 // Defined in adapter_linux.cpp.
 #pragma once
 
-#include "device_link/adapter.h"
+#include "port_help/adapter.h"
 
 #include <filesystem>
 #include <string>
