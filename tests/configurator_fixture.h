@@ -10,50 +10,49 @@
 #include "setup_window/window_state.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <memory>
 #include <thread>
 
-// Starts the configurator on `dir`, where `sensor` answers every probe until the window has
-// found it; true once found. The first pass normally finds it, before the window is first drawn.
-// On a loaded machine the answer can miss that pass's read time-out: the window then probes
-// again at its next device-wait step, as it would for a real sensor, and this waits for that.
-inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
-    std::atomic<bool> found{false};
-    std::thread t([&sensor, &found] {
-        while (!found)
+// Plays `sensor` answering every probe, each at once, while `body` runs on this thread; what
+// `body` returns. A probe answered late on a loaded machine only makes a pass that found nothing,
+// and the window finds the sensor at its next pass, as it would a real one.
+template <typename Body> inline bool answering_probes(PtySensor &sensor, Body body) {
+    std::atomic<bool> done{false};
+    std::thread answering([&sensor, &done] {
+        while (!done)
             sensor.answer_probe(sensor_bytes::kFound, std::chrono::milliseconds{0},
                                 std::chrono::milliseconds{100});
     });
-    start_configurator(dir.path().toStdString());
-    QDeadlineTimer bound(30000);
-    while (!s.is_open() && !bound.hasExpired())
-        QTest::qWait(20);
-    found = true;
-    t.join();
-    return s.is_open();
+    const bool result = body();
+    done = true;
+    answering.join();
+    return result;
+}
+
+// Waits for the window to show that it found the sensor; true once shown.
+inline bool window_shows_found() {
+    return QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
+}
+
+// Starts the configurator on `dir`, where `sensor` answers every probe until the window has
+// found it; true once found. The first pass normally finds it, before the window is first drawn;
+// on a loaded machine it may take the window's next device-wait step.
+inline bool start_with_sensor(PtySensor &sensor, const QTemporaryDir &dir) {
+    return answering_probes(sensor, [&dir] {
+        start_configurator(dir.path().toStdString());
+        return QTest::qWaitFor([] { return s.is_open(); }, 30000);
+    });
 }
 
 // After an unplug: a new sensor plugged in under the same name in `dir`, answering every probe
-// until the window shows it found (a probe answered late on a loaded machine is only a pass that
-// found nothing); true once shown.
+// until the window shows it found; true once shown.
 inline bool plug_in_again(std::unique_ptr<PtySensor> &sensor, const QTemporaryDir &dir) {
     sensor.reset();
     sensor = std::make_unique<PtySensor>(dir, "tty.quenlor");
-    std::atomic<bool> found{false};
-    std::thread answering([&sensor, &found] {
-        while (!found)
-            sensor->answer_probe(sensor_bytes::kFound, std::chrono::milliseconds{0},
-                                 std::chrono::milliseconds{100});
-    });
-    const bool shown =
-        QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
-    found = true;
-    answering.join();
-    return shown;
+    return answering_probes(*sensor, window_shows_found);
 }
 
 // The visible top-level window titled `title`, if any.

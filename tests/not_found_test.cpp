@@ -12,9 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -81,16 +79,7 @@ class NotFoundTest : public QObject {
         QVERIFY(btnNotFound->y() > labelInfo->geometry().bottom());
 
         PtySensor sensor(*dir, "tty.quenlor");
-        std::atomic<bool> found{false};
-        std::thread answering([&] {
-            while (!found)
-                sensor.answer_probe('\x09', 0ms, 100ms);
-        });
-        const bool shown =
-            QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
-        found = true;
-        answering.join();
-        QVERIFY(shown);
+        QVERIFY(answering_probes(sensor, window_shows_found));
         QVERIFY(!btnNotFound->isVisible());
     }
 
@@ -227,16 +216,7 @@ class NotFoundTest : public QObject {
         QVERIFY(!shown_report().contains("found on"));
 
         PtySensor sensor(*dir, "tty.quenlor");
-        std::atomic<bool> found{false};
-        std::thread answering([&] {
-            while (!found)
-                sensor.answer_probe('\x09', 0ms, 100ms);
-        });
-        const bool shown =
-            QTest::qWaitFor([] { return labelInfo->text() == kFoundText.shown(); }, 10000);
-        found = true;
-        answering.join();
-        QVERIFY(shown);
+        QVERIFY(answering_probes(sensor, window_shows_found));
         const QString said = shown_report();
         QVERIFY2(said.startsWith("The sensor was found on " + path("tty.quenlor") +
                                  ": this window is connected to it."),
