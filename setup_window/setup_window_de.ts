@@ -204,10 +204,8 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <translation>Suche nach WLAN-Netzen...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>Liste vor ihrem Ende abgeschnitten: Namen können fehlen.
-Drücken Sie Suchen, um erneut zu fragen.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>Liste abgeschnitten: Namen können fehlen. Erneut „Suchen“ drücken.</translation>
     </message>
 </context>
 <context>

@@ -204,10 +204,8 @@ Pulse Buscar para pedírsela de nuevo.</translation>
         <translation>Buscando redes wifi...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>La lista se cortó antes de su final: pueden faltar nombres.
-Pulse Buscar para pedirla de nuevo.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>La lista se cortó: pueden faltar nombres. Pulse Buscar de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -204,10 +204,8 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
         <translation>Recherche des réseaux Wi-Fi...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>Liste coupée avant sa fin&#xa0;: des noms peuvent manquer.
-Appuyez sur Rechercher pour la redemander.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>Liste coupée&#xa0;: des noms peuvent manquer. Relancez Rechercher.</translation>
     </message>
 </context>
 <context>

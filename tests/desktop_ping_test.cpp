@@ -19,8 +19,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Far beyond the window's turn (kWaitTurn, 50 ms) and its slowest single read (100 ms), on a
-// loaded machine too; far below the 5 s after which desktops call a window hung.
-constexpr std::chrono::milliseconds kAnsweredWithin{1000};
+// loaded machine too; far below the 5 s after which desktops call a window hung, and half a pass
+// over the ten silent ports (a second) that the window once waited through unanswering.
+constexpr std::chrono::milliseconds kAnsweredWithin{500};
 
 } // namespace
 

@@ -82,8 +82,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kCopiedText, "Copied"},
     {kGoneSensorLine, "The sensor this dialog was opened for was disconnected: OK sends nothing."},
     {kScanningText, "Scanning for Wi-Fi networks..."},
-    {kListCutText, "The list was cut before its end: names may be missing.\nPress Scan to ask "
-                   "again."},
+    {kListCutText, "The list was cut: names may be missing. Press Scan to ask again."},
     {kNotFoundLinkText, "Sensor not found?"},
     {kNotFoundTitle, "Sensor not found"},
     {kCheckAgainText, "Check again"},

@@ -279,6 +279,7 @@ class UnplugTest : public QObject {
             QCOMPARE(sensor->received(), frame_for("Home"));
             QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(!attempt_held(), 10000);
+            window_options.answer_timeout = kAnswerTimeout;
         }
         if (moment != "with the probe's answer")
             sensor->send(stray.toStdString());
