@@ -49,6 +49,11 @@ std::string frame_breaking_byte_name(std::uint8_t byte) {
     return byte == kEtx ? "0x03 (ETX)" : "0x04 (EOT)";
 }
 
+void send_trame(SerialPort &link, const Bytes &trame) {
+    link.drop_input();
+    link.write(trame);
+}
+
 Answer classify_answer(std::optional<std::uint8_t> byte) {
     if (byte == kAck)
         return Answer::success;

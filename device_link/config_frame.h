@@ -32,6 +32,11 @@ bool passphrase_no_network_takes(const Bytes &password);
 // Wi-Fi's own frames. A name the user typed is warned about and still sent.
 bool network_name_too_long(const Bytes &ssid);
 
+// Sends `trame` on `link`: first drops what is waiting there (a late answer, a byte the sensor
+// sent at rest), so that only a byte that comes after the frame can be taken for its answer. Throws
+// SerialError when the link fails.
+void send_trame(SerialPort &link, const Bytes &trame);
+
 enum class Answer { success, failure, none };
 
 // ACK is success and NAK failure; any other byte, or nothing, means no answer yet.

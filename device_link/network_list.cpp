@@ -67,6 +67,9 @@ std::vector<Bytes> split_network_block(const Bytes &block) {
 std::optional<NetworkList> read_network_list(SerialPort &port,
                                              std::chrono::milliseconds start_bound,
                                              std::chrono::milliseconds block_bound) {
+    // A list that came too late for an earlier request, or any byte sent at rest, is not this
+    // request's answer.
+    port.drop_input();
     port.write(Bytes(1, kAck));
     if (!wait_for_list_start(port, start_bound))
         return std::nullopt;

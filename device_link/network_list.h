@@ -40,7 +40,7 @@ struct NetworkList {
     ListEnd end = ListEnd::end_byte;
 };
 
-// Writes the list request, skips every byte before the list's start byte and reads the block up
+// Drops the input waiting on the link, writes the list request, skips every byte before the list's start byte and reads the block up
 // to and including its end byte. The block also ends, with what has arrived, when the sensor
 // pauses for longer than the read time-out or at one of the bounds above; past kMaxNames names the
 // rest is dropped. Nothing when the start byte has not come within `start_bound`; throws

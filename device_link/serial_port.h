@@ -13,6 +13,16 @@
 #include <stdexcept>
 #include <string>
 
+// A read that waits on the sensor holds the thread it runs on, and the program around it may have
+// others to answer meanwhile: a window, its desktop. Once a turn is set, a read that waits gives
+// it to the program at least every kWaitTurn (on Windows every read time-out, which a read of the
+// system there does not end before), between two reads of the system, never inside one. The turn
+// must not use the link.
+constexpr std::chrono::milliseconds kWaitTurn{50};
+using WaitTurn = void (*)();
+// Sets the turn of every port (nullptr: none) and returns the one it replaces.
+WaitTurn set_wait_turn(WaitTurn turn);
+
 class SerialError : public std::runtime_error {
   public:
     // os: the system said no; link: the link's own rule (a time-out, a port not open).
@@ -64,6 +74,9 @@ class SerialPort {
     void write(const Bytes &bytes);
     // One byte, or nothing once the read time-out has passed.
     std::optional<std::uint8_t> read_byte();
+    // Drops every byte that has come and not been read, the system's and the link's own: a byte
+    // that came before a question was sent can never be its answer.
+    void drop_input();
     // Bytes up to and including `end`. Ends early, with what has arrived, when the next byte does
     // not come within the read time-out, once `max_size` bytes have been read or once `deadline`
     // has passed.
@@ -81,6 +94,8 @@ class SerialPort {
 
   private:
     bool fill_buffer(std::chrono::steady_clock::time_point deadline);
+    // The system's part of drop_input().
+    void drop_system_input();
     // The system's own close of a handle that close() has already let go of.
     static void close_handle(std::intptr_t handle);
 

@@ -168,6 +168,11 @@ void SerialPort::write(const Bytes &bytes) {
     }
 }
 
+void SerialPort::drop_system_input() {
+    if (tcflush(descriptor(handle_), TCIFLUSH) != 0)
+        throw os_error("drop the input waiting");
+}
+
 bool SerialPort::fill_buffer(Clock::time_point deadline) {
     int fd = descriptor(handle_);
     char chunk[kReadChunk];

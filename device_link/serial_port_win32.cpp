@@ -165,6 +165,11 @@ void SerialPort::write(const Bytes &bytes) {
     throw error;
 }
 
+void SerialPort::drop_system_input() {
+    if (!PurgeComm(native(handle_), PURGE_RXCLEAR))
+        throw os_error("drop the input waiting");
+}
+
 bool SerialPort::fill_buffer(Clock::time_point deadline) {
     HANDLE port = native(handle_);
     char chunk[kReadChunk];

@@ -243,7 +243,7 @@ class Fleet {
         ++started_;
         threads_.emplace_back([this, link = std::move(sensor.link), outcome]() mutable {
             try {
-                link->write(frame_);
+                send_trame(*link, frame_);
                 outcome.result = result_of(await_answer(*link, request_.answer_timeout, &stop_));
             } catch (const SerialError &) {
                 outcome.result = Result::link_failed;

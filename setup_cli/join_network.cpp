@@ -52,7 +52,7 @@ int join_network(const Request &request) {
     attempt.password_size = password.size();
     attempt.period = request.period;
     try {
-        s.write(build_trame(request.network, password, request.period));
+        send_trame(s, build_trame(request.network, password, request.period));
         attempt.sent = std::chrono::system_clock::now();
         std::cerr << "Waiting for the sensor to join the network (at most "
                   << seconds_text(request.answer_timeout) << ")..." << std::endl;

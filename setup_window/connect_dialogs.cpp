@@ -25,6 +25,8 @@ const QString kPasswordEntryName = QStringLiteral("password_txt");
 const QString kNameEntryName = QStringLiteral("network_name_txt");
 // The link the dialog was opened on (`link_number`).
 const char *const kLinkProperty = "link";
+// The listed network's name, as the sensor's bytes; none in the dialog of "Other network...".
+const char *const kNetworkProperty = "network";
 
 Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -53,8 +55,10 @@ void set_entry_width(QLineEdit *entry) {
 // Where a listed network's name stands, an entry for the name of a network that is not in the
 // list. What is typed goes to the sensor as its UTF-8, unchanged; the hint is not a name and is
 // never sent.
-QLineEdit *make_name_entry(QWidget *popup) {
-    auto *entry = new QLineEdit(popup);
+QLineEdit *make_name_entry(QWidget *popup, const Bytes &typed_name) {
+    auto *entry = new QLineEdit(QString::fromUtf8(typed_name.data(),
+                                                  static_cast<qsizetype>(typed_name.size())),
+                                popup);
     entry->setObjectName(kNameEntryName);
     entry->setPlaceholderText(kNetworkNamePlaceholder.shown());
     entry->setAccessibleName(kNetworkNameAccessibleName.shown());
@@ -117,7 +121,7 @@ void update_password_dialog(QDialog *popup) {
     } else {
         text = refusal(name_txt, password_txt);
         may_send = text.isEmpty();
-        if (may_send && (answer_is_awaited() || late_answer_awaited())) {
+        if (may_send && !may_start_exchange()) {
             text = kStillAnsweringText.shown();
             may_send = false;
         }
@@ -159,13 +163,29 @@ void watch_password_dialog(QDialog *popup, QLineEdit *password_txt) {
 } // namespace
 
 void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password,
-                          PasswordOk ok_action) {
+                          PasswordOk ok_action, const Bytes &typed_name) {
+    // One password dialog at a time: the one open has sent nothing, and its OK must never send
+    // once another attempt has started. The same network's is brought forward as it stands.
+    for (QDialog *open :
+         root->findChildren<QDialog *>(kPasswordDialogName, Qt::FindDirectChildrenOnly)) {
+        if (network_name && open->property(kNetworkProperty).toByteArray() ==
+                                QByteArray(network_name->data(),
+                                           static_cast<qsizetype>(network_name->size())) &&
+            !opened_on_a_gone_link(open)) {
+            show_and_activate(open);
+            return;
+        }
+        open->close();
+    }
     QDialog *popup =
         make_dialog(network_name ? kPasswordTitle.shown() : kOtherNetworkTitle.shown());
     popup->setObjectName(kPasswordDialogName);
     popup->setProperty(kLinkProperty, link_number);
+    if (network_name)
+        popup->setProperty(kNetworkProperty, QByteArray(network_name->data(),
+                                                        static_cast<qsizetype>(network_name->size())));
     QLabel *name = network_name ? make_name_label(*network_name, popup) : nullptr;
-    QLineEdit *name_txt = network_name ? nullptr : make_name_entry(popup);
+    QLineEdit *name_txt = network_name ? nullptr : make_name_entry(popup, typed_name);
 
     auto *password_txt = new QLineEdit(password, popup);
     password_txt->setObjectName(kPasswordEntryName);
@@ -198,10 +218,14 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
 
     show_and_activate(popup);
     ignore_presses_while_opening(popup);
-    if (name_txt)
+    if (name_txt && name_txt->text().isEmpty())
         name_txt->setFocus();
     else
         password_txt->setFocus();
+}
+
+bool dialog_has_typed_name(const QWidget *popup) {
+    return popup->findChild<QLineEdit *>(kNameEntryName) != nullptr;
 }
 
 bool opened_on_a_gone_link(const QWidget *popup) {

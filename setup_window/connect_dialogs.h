@@ -71,10 +71,14 @@ inline constexpr UiText kNetworkNameLengthWarning{
 using PasswordOk = void (*)(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);
 
 // Opens the password dialog for `network_name`, or, without one, for the network whose name is
-// typed in an entry above the password. `password` is the password entry's content at opening;
-// the first empty entry has the keyboard. Its OK calls `ok_action`.
+// typed in an entry above the password, which starts with `typed_name`. `password` is the
+// password entry's content at opening; the first empty entry has the keyboard. Its OK calls
+// `ok_action`. One password dialog at a time: one already open for the same listed network is
+// brought forward instead, any other closes.
 void open_password_dialog(const std::optional<Bytes> &network_name, const QString &password,
-                          PasswordOk ok_action);
+                          PasswordOk ok_action, const Bytes &typed_name = {});
+// True for the dialog of a network whose name is typed in it.
+bool dialog_has_typed_name(const QWidget *popup);
 // True when the sensor `popup` was opened for has gone since: its OK sends nothing.
 bool opened_on_a_gone_link(const QWidget *popup);
 // Brings the OK and the line under the entry of every open password dialog up to date with the

@@ -22,25 +22,33 @@
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/dialog_frame.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
 #include "setup_window/window_state.h"
 #include "support_details/support_details.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
+#include <QTime>
 #include <memory>
 
 namespace {
 
 constexpr std::chrono::milliseconds kPollDelay{1};
+// After a read that failed, the next poll waits as long as a read would have: a link that fails
+// at once must not be polled in a spin.
+constexpr std::chrono::milliseconds kPollDelayAfterError{100};
+// How long "Copy details" says "Copied".
+constexpr std::chrono::milliseconds kCopiedShown{2000};
 // The advice under the result starts below it and ends above OK; the note stands under OK.
 constexpr int kAdviceY = 36;
 constexpr int kNoteY = 118;
@@ -50,6 +58,9 @@ const QString kAdviceName = QStringLiteral("advice");
 const QString kNoteName = QStringLiteral("note");
 const QString kTryAgainName = QStringLiteral("try_again");
 const QString kCopyDetailsName = QStringLiteral("copy_details");
+// Set on the result dialog of an attempt at a network whose name was typed ("Other network..."):
+// its Try again gives the name to mend.
+const char *const kTypedNameProperty = "typed_name";
 
 // The attempt whose answer may still come (`waiting`): its result dialog, its network and the
 // time since its frame went out.
@@ -59,6 +70,11 @@ QElapsedTimer since_sent;
 // What support may be told about the attempt whose answer may still come, or the last one; the
 // result dialogs of an attempt share its record, and see it grow as the answer comes.
 std::shared_ptr<AttemptRecord> attempt;
+// Where the main window's keyboard was when the last frame went out: Connect, Other network and
+// Scan are disabled while the answer may come, and the keyboard goes back there after.
+QPointer<QWidget> focus_before_attempt;
+// Whether the last OK's network name was typed in its dialog.
+bool typed_network = false;
 
 // The record of what the last OK took, before anything is sent: the password only counted.
 std::shared_ptr<AttemptRecord> record_of_ok() {
@@ -100,20 +116,6 @@ class KeepWhileAwaited : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
-
-// The controls that would send: enabled again once no answer may come.
-void update_controls() {
-    const bool held = waiting != Wait::none;
-    if (btnScan)
-        btnScan->setEnabled(!held);
-    btnConnect->setEnabled(!held && !listbox->selectedItems().isEmpty());
-    btnOtherNetwork->setEnabled(!held);
-    update_password_dialogs();
-    update_try_again_buttons();
-}
-
-// A frame may go out: the sensor is there and no answer to another frame may come.
-bool may_try_again() { return s.is_open() && waiting == Wait::none; }
 
 // The endings after which the same network may be tried again.
 bool offers_try_again(const QString &text) {
@@ -189,22 +191,27 @@ std::optional<Bytes> selected_network() {
 // The password dialog again, for the network and the period of `record`, with the password entry
 // empty; this dialog closes, as the attempt is over.
 void try_again(QDialog *popup, const AttemptRecord &record) {
-    if (!may_try_again())
+    if (waiting_on_link() || !may_start_exchange())
         return;
     timerCombo->setCurrentText(QString::fromStdString(record.period));
     const Bytes network = record.ssid;
+    const bool typed = popup->property(kTypedNameProperty).toBool();
     popup->close();
-    // The password entry starts empty and has the keyboard.
-    open_password_dialog(network, QString(), popup_close);
+    // The password entry starts empty and has the keyboard; a typed name stays one to mend.
+    if (typed)
+        open_password_dialog(std::nullopt, QString(), popup_close, network);
+    else
+        open_password_dialog(network, QString(), popup_close);
 }
 
 // The "INFO" dialog of the attempt `record`: its text, the advice under it and the note under OK
 // belong to it alone, so that a dialog of an earlier attempt keeps the text of its own answer.
 // "Try again" stands beside OK, shown after the endings that offer it; "Copy details" at the
 // right.
-QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record) {
+QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record, bool quietly = false) {
     QDialog *popup = make_dialog(kResultTitle.shown());
     popup->setObjectName(kResultDialogName);
+    popup->setProperty(kTypedNameProperty, typed_network);
     auto *ok = placed(new QPushButton(kOkText.shown(), popup), 10, 90);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, popup, &QWidget::close);
@@ -216,10 +223,20 @@ QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record) {
                      [popup, record] { try_again(popup, *record); });
     auto *copy = new QPushButton(kCopyDetailsText.shown(), popup);
     copy->setObjectName(kCopyDetailsName);
+    // As wide as the longer of its two texts, so that "Copied" does not move it.
     copy->adjustSize();
+    const QFontMetrics copy_metrics(copy->font());
+    copy->setFixedWidth(copy->width() +
+                        std::max(0, copy_metrics.horizontalAdvance(kCopiedText.shown()) -
+                                        copy_metrics.horizontalAdvance(kCopyDetailsText.shown())));
     copy->move(popup->width() - kDialogMargin - copy->width(), 90);
-    QObject::connect(copy, &QPushButton::clicked, popup, [record] {
+    QObject::connect(copy, &QPushButton::clicked, popup, [record, copy] {
         QGuiApplication::clipboard()->setText(QString::fromStdString(attempt_details(*record)));
+        // Said on the button for a moment, and to screen readers.
+        copy->setText(kCopiedText.shown());
+        QAccessibleEvent said(copy, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&said);
+        QTimer::singleShot(kCopiedShown, copy, [copy] { copy->setText(kCopyDetailsText.shown()); });
     });
     auto *info = new QLabel(popup);
     info->setObjectName(kInfoName);
@@ -230,7 +247,7 @@ QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record) {
     auto *note = make_info_label(popup, kNoteName, kNoteY);
     note->setWordWrap(false);
     popup->installEventFilter(new KeepWhileAwaited(popup));
-    show_and_activate(popup);
+    show_dialog(popup, quietly);
     ignore_presses_while_opening(popup);
     return popup;
 }
@@ -239,23 +256,57 @@ void tell_disconnected(const std::shared_ptr<AttemptRecord> &record, const QStri
     show_result(make_result_dialog(record), kDisconnectedText.shown(), advice);
 }
 
+// True while the user is in another of the program's dialogs than `popup`, typing a password
+// perhaps: a result that comes then must not take the keyboard from it.
+bool user_is_elsewhere(const QWidget *popup) {
+    const QWidget *active = QApplication::activeWindow();
+    return active && active != popup && active != root;
+}
+
 // The attempt's dialog, shown again if the window manager closed it meanwhile (before its text is
 // set, so that screen readers announce the text there), or a new one if it has gone; OK takes the
-// keyboard, as it had before it was disabled, and Return closes the dialog.
+// keyboard, as it had before it was disabled, and Return closes the dialog. When the user is in
+// another dialog, it comes back behind it and leaves the keyboard there; when it comes back, it
+// ignores the presses already on their way, as when it first opened.
 QDialog *attempt_dialog_shown() {
     QDialog *popup = awaiting_dialog.data();
-    if (!popup)
-        popup = make_result_dialog(attempt);
-    else if (!popup->isVisible())
-        show_and_activate(popup);
+    const bool quietly = user_is_elsewhere(popup);
+    if (!popup) {
+        popup = make_result_dialog(attempt, quietly);
+    } else if (!popup->isVisible()) {
+        show_dialog(popup, quietly);
+        ignore_presses_while_opening(popup);
+    }
     auto *ok = popup->findChild<QPushButton *>();
     ok->setEnabled(true);
     ok->setFocus();
     return popup;
 }
 
-// No answer may come any more: the attempt's dialog closes as any other, and the window takes new
-// attempts.
+// The end of the late wait's time: when the hold ends, the attempt's result is not known.
+QTime late_wait_end() {
+    return QTime::currentTime().addMSecs(
+        kLateAnswerFactor * window_options.answer_timeout.count() - since_sent.elapsed());
+}
+
+// The advice of a result dialog of an attempt on a sensor that was disconnected, once the sensor
+// is there again: no longer "plug it in again".
+void update_disconnected_advice() {
+    for (QDialog *popup :
+         root->findChildren<QDialog *>(kResultDialogName, Qt::FindDirectChildrenOnly)) {
+        auto *info = popup->findChild<QLabel *>(kInfoName);
+        if (popup == awaiting_dialog.data() || info->text() != kDisconnectedText.shown())
+            continue;
+        auto *advice = popup->findChild<QLabel *>(kAdviceName);
+        const bool back = may_start_exchange();
+        if (back && (advice->text() == kDisconnectedAdvice.shown() ||
+                     advice->text() == kNothingSentAdvice.shown()))
+            show_result(popup, kDisconnectedText.shown(), kSensorBackAdvice.shown());
+    }
+}
+
+// No answer may come any more: the attempt's dialog closes as any other, the window takes new
+// attempts, and the main window's keyboard goes back where it was when the frame went out.
 void end_attempt() {
     const bool was_late = waiting == Wait::late;
     waiting = Wait::none;
@@ -268,6 +319,10 @@ void end_attempt() {
     if (was_late && s.is_open())
         display_text(kFoundText.shown());
     update_controls();
+    if (focus_before_attempt && focus_before_attempt->isEnabled() &&
+        focus_before_attempt->isVisible())
+        focus_before_attempt->setFocus();
+    focus_before_attempt = nullptr;
 }
 
 void take_answer(const QString &text, const QString &advice = {}) {
@@ -276,41 +331,63 @@ void take_answer(const QString &text, const QString &advice = {}) {
     end_attempt();
 }
 
-// The time-out: the user hears that no answer came, and may close the dialog, which stays at hand
-// for a late answer; nothing else is sent meanwhile, and the status line says why.
+// The time-out, or a link that failed while the answer was awaited: the user hears that no answer
+// came, and may close the dialog, which stays at hand for a late answer; nothing else is sent
+// meanwhile, and the status line says why and until when.
 void start_late_wait() {
     waiting = Wait::late;
     show_result(attempt_dialog_shown(), kNoAnswerText.shown(), kNoAnswerAdvice.shown());
-    display_text(kLateAnswerStatus.shown());
+    display_text(kLateAnswerStatus.shown().arg(
+        QLocale().toString(late_wait_end(), QLocale::ShortFormat)));
     update_controls();
 }
 
-// One step of the wait and what it means; true when the wait goes on.
-bool poll_once() {
+// The late wait's time is over and no answer came: whether the sensor took the settings is not
+// known, and the attempt's dialog, brought back, says so.
+void end_late_wait_unanswered() {
+    attempt->no_answer =
+        "no answer within " + duration_text(kLateAnswerFactor * window_options.answer_timeout);
+    show_result(attempt_dialog_shown(), kNoAnswerText.shown(),
+                kUnknownResultAdvice.shown());
+    end_attempt();
+}
+
+enum class Poll { answered, goes_on, goes_on_after_error, ended };
+
+// One step of the wait and what it means.
+Poll poll_once() {
     Answer answer = Answer::none;
     try {
         answer = poll_answer(s);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             on_device_gone();
-        } else if (waiting == Wait::answer) {
-            attempt->no_answer = std::string("the link failed: ") + e.what();
-            take_answer(kNoAnswerText.shown());
-        } else {
-            attempt->no_answer = std::string("the link failed: ") + e.what();
-            end_attempt();
+            return Poll::ended;
         }
-        return false;
+        // The frame may have gone out whole, and an answer may still come on a link that
+        // recovers: the same hold as after a time-out.
+        if (waiting == Wait::answer) {
+            attempt->no_answer = std::string("the link failed: ") + e.what() +
+                                 "; the window listens for a late answer until " +
+                                 duration_text(kLateAnswerFactor * window_options.answer_timeout) +
+                                 " after the frame";
+            start_late_wait();
+        } else if (since_sent.hasExpired(kLateAnswerFactor *
+                                         window_options.answer_timeout.count())) {
+            end_late_wait_unanswered();
+            return Poll::ended;
+        }
+        return Poll::goes_on_after_error;
     }
     switch (answer) {
     case Answer::success:
         record_answer(answer);
         take_answer(kSuccessText.shown());
-        return false;
+        return Poll::answered;
     case Answer::failure:
         record_answer(answer);
         take_answer(kErrorText.shown(), kRefusedAdvice.shown());
-        return false;
+        return Poll::answered;
     case Answer::none:
         break;
     }
@@ -323,34 +400,53 @@ bool poll_once() {
         start_late_wait();
     } else if (waiting == Wait::late &&
                since_sent.hasExpired(kLateAnswerFactor * window_options.answer_timeout.count())) {
-        attempt->no_answer =
-            "no answer within " + duration_text(kLateAnswerFactor * window_options.answer_timeout);
-        end_attempt();
+        end_late_wait_unanswered();
     }
-    return waiting != Wait::none;
+    return waiting != Wait::none ? Poll::goes_on : Poll::ended;
 }
 
 } // namespace
 
+void update_controls() {
+    const bool may = may_start_exchange();
+    if (btnScan)
+        btnScan->setEnabled(may);
+    btnConnect->setEnabled(may && network_picked);
+    btnOtherNetwork->setEnabled(may);
+    update_password_dialogs();
+    update_try_again_buttons();
+    update_disconnected_advice();
+}
+
 void open_password_popup() {
+    if (waiting_on_link() || !may_start_exchange())
+        return;
     // With no row selected (a later Scan cleared it) there is no network to configure.
     if (auto network_name = selected_network())
         open_password_dialog(network_name, kPasswordPlaceholder, popup_close);
 }
 
 void open_other_network_popup() {
+    if (waiting_on_link() || !may_start_exchange())
+        return;
     open_password_dialog(std::nullopt, kPasswordPlaceholder, popup_close);
 }
 
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
+    if (waiting_on_link())
+        return;
     pwd = password_txt->text();
     ssid = network_name;
+    typed_network = dialog_has_typed_name(popup);
     // The network and the list it came from are another sensor's than the one there now, if any.
     if (opened_on_a_gone_link(popup)) {
         popup->close();
         tell_disconnected_nothing_sent();
         return;
     }
+    // Another attempt's answer may still come: this OK is disabled then, and sends nothing.
+    if (!may_start_exchange() && s.is_open())
+        return;
     popup->close();
     wifi_connect();
 }
@@ -371,7 +467,7 @@ void wifi_connect() {
     Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
     try {
         record->sent = std::chrono::system_clock::now();
-        s.write(trame);
+        send_trame(s, trame);
     } catch (const SerialError &e) {
         if (e.device_gone()) {
             // The write may have put part of the frame on the wire.
@@ -385,6 +481,11 @@ void wifi_connect() {
     waiting = Wait::answer;
     awaited_network = ssid;
     since_sent.start();
+    // The list keeps the keyboard while Connect, Other network and Scan are disabled, rather
+    // than the period, which the next keys would change.
+    focus_before_attempt = root->focusWidget();
+    if (listbox->isVisible())
+        listbox->setFocus();
     update_controls();
     open_ConnectionResult_popup();
 }
@@ -404,25 +505,30 @@ void open_ConnectionResult_popup() {
 void connection_waiting_loop() {
     if (waiting == Wait::none)
         return;
-    QElapsedTimer held;
-    held.start();
-    const bool goes_on = poll_once();
-    drop_input_after_long_hold(held);
+    Poll poll = Poll::ended;
+    {
+        LinkWait held;
+        poll = poll_once();
+    }
     // Tied to the main window, not the dialog: closing the dialog does not stop the wait.
-    if (goes_on)
-        QTimer::singleShot(kPollDelay, root, connection_waiting_loop);
+    if (poll == Poll::goes_on)
+        after(kPollDelay, connection_waiting_loop);
+    else if (poll == Poll::goes_on_after_error)
+        after(kPollDelayAfterError, connection_waiting_loop);
 }
 
 void forget_attempt() {
     waiting = Wait::none;
     awaiting_dialog = nullptr;
+    focus_before_attempt = nullptr;
+    typed_network = false;
     attempt = std::make_shared<AttemptRecord>();
 }
 
 void update_try_again_buttons() {
     for (QDialog *popup :
          root->findChildren<QDialog *>(kResultDialogName, Qt::FindDirectChildrenOnly))
-        popup->findChild<QPushButton *>(kTryAgainName)->setEnabled(may_try_again());
+        popup->findChild<QPushButton *>(kTryAgainName)->setEnabled(may_start_exchange());
 }
 
 void end_wait_for_answer_on_unplug() {

@@ -15,6 +15,8 @@ inline constexpr UiText kTryAgainText{"ConnectDialogs",
                                       QT_TRANSLATE_NOOP("ConnectDialogs", "Try again")};
 inline constexpr UiText kCopyDetailsText{"ConnectDialogs",
                                          QT_TRANSLATE_NOOP("ConnectDialogs", "Copy details")};
+// What "Copy details" says for a moment once it has copied.
+inline constexpr UiText kCopiedText{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Copied")};
 inline constexpr UiText kResultTitle{"ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "INFO")};
 inline constexpr UiText kConnectingText{"ConnectDialogs",
                                         QT_TRANSLATE_NOOP("ConnectDialogs", "Connecting...")};
@@ -45,6 +47,11 @@ inline constexpr UiText kDisconnectedAdvice{
     QT_TRANSLATE_NOOP("ConnectDialogs", "The settings may have reached it. Plug the sensor in "
                                         "again; once the window has found it, scan and connect "
                                         "again.")};
+// The same, once the sensor is there again.
+inline constexpr UiText kSensorBackAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor is connected again: Try again sends these "
+                                        "settings to it.")};
 // The same, when OK was pressed after the sensor went: nothing went out.
 inline constexpr UiText kNothingSentAdvice{
     "ConnectDialogs",
@@ -54,11 +61,18 @@ inline constexpr UiText kNothingSentAdvice{
 inline constexpr UiText kLateAnswerNote{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "A late answer, to the settings for %1.")};
-// The main window's status line while that late answer may still come.
+// The main window's status line while that late answer may still come; %1 is the time the window
+// stops waiting for it. One line, clear of the period's label; how to start over at once is said
+// in the attempt's dialog.
 inline constexpr UiText kLateAnswerStatus{
     "ConnectDialogs",
-    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor may still answer the last settings.\n"
-                                        "To start over now, unplug it and plug it in again.")};
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor may still answer the last settings, until %1.")};
+// Under "The sensor did not answer." once the window has stopped waiting for a late answer.
+inline constexpr UiText kUnknownResultAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "No answer came in time: whether the sensor took these "
+                                        "settings is not known. Try again, or unplug the sensor "
+                                        "and plug it in again to start over.")};
 
 // Under "ERROR", in a label of its own, so that a screen reader reads both.
 inline constexpr UiText kRefusedAdvice{
@@ -83,6 +97,10 @@ void connection_waiting_loop();
 // A result dialog that says the sensor was disconnected before anything was sent.
 void tell_disconnected_nothing_sent();
 
+// Applies the one rule (may_start_exchange()) to every control that sends: Scan, Connect, Other
+// network, each Try again and each password dialog's OK; call it at every change of the sensor's
+// presence, its link or the hold.
+void update_controls();
 // A new main window starts with no answer awaited.
 void forget_attempt();
 // The sensor went away: no answer is awaited any more, and the dialog of an attempt whose answer

@@ -2,6 +2,7 @@
 
 #include "setup_window/window_state.h"
 
+#include <QApplication>
 #include <QPoint>
 #include <QScreen>
 #include <algorithm>
@@ -31,8 +32,19 @@ QDialog *make_dialog(const QString &title) {
     return dialog;
 }
 
-void show_and_activate(QDialog *dialog) {
+void show_and_activate(QDialog *dialog) { show_dialog(dialog, false); }
+
+void show_dialog(QDialog *dialog, bool quietly) {
+    QWidget *active = QApplication::activeWindow();
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating, quietly);
     dialog->show();
     dialog->move(on_screen(dialog->pos(), dialog->frameGeometry().size()));
-    dialog->activateWindow();
+    if (!quietly) {
+        dialog->activateWindow();
+    } else if (active) {
+        // The window being typed in stays in front, with the keyboard, where a window system
+        // activates every window it shows.
+        active->raise();
+        active->activateWindow();
+    }
 }

@@ -16,6 +16,8 @@ QDialog *make_dialog(const QString &title);
 // Shown on the screen, and with the keyboard, also where the window manager would leave it on the
 // main window: the user has just asked for it.
 void show_and_activate(QDialog *dialog);
+// The same, or, `quietly`, shown without taking the keyboard from the window that has it.
+void show_dialog(QDialog *dialog, bool quietly);
 
 template <typename W> W *placed(W *widget, int x, int y) {
     widget->adjustSize();

@@ -5,6 +5,7 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/connection_result.h"
 #include "setup_window/keyboard.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/network_scan.h"
 #include "setup_window/not_found.h"
 #include "setup_window/period_accessible.h"
@@ -12,7 +13,6 @@
 #include "setup_window/text_colours.h"
 #include "setup_window/window_state.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
@@ -206,6 +206,7 @@ void start_configurator(const std::string &device_dir) {
     ignore_held_keys(QCoreApplication::instance());
     // Every exchange runs on this thread, so the check never comes in the middle of one.
     auto *presence_check = new QTimer(root);
+    make_window_step(presence_check);
     QObject::connect(presence_check, &QTimer::timeout, root, [] {
         if (sensor_found && device_hung_up(s))
             deviceDisconnected();
@@ -224,12 +225,13 @@ void waitForConnection(QString pt) {
     if (pt == QStringLiteral("...."))
         pt.clear();
     int found = 0;
-    QElapsedTimer held;
-    held.start();
-    try {
-        found = scan_serial_ports(window_options.system.dirs.dev);
-    } catch (const std::exception &) {
-        // A device directory that cannot be listed now may be listable at the next step.
+    {
+        LinkWait held;
+        try {
+            found = scan_serial_ports(window_options.system.dirs.dev);
+        } catch (const std::exception &) {
+            // A device directory that cannot be listed now may be listable at the next step.
+        }
     }
     if (found) {
         display_text(kFoundText.shown());
@@ -238,12 +240,10 @@ void waitForConnection(QString pt) {
         colour_texts();
         deviceConnected();
         // A result dialog of an attempt on the sensor's earlier link may try its network again.
-        update_try_again_buttons();
+        update_controls();
+    } else {
+        after(kPassInterval, [pt] { waitForConnection(pt); });
     }
-    // Before the next step is armed, so that no step runs inside this one.
-    drop_input_after_long_hold(held);
-    if (!found)
-        QTimer::singleShot(kPassInterval, root, [pt] { waitForConnection(pt); });
 }
 
 void deviceConnected() {
@@ -284,22 +284,25 @@ void deviceDisconnected() {
         // The port of a device that has gone may refuse to close; it is closed all the same.
     }
     end_wait_for_answer_on_unplug();
-    // The password dialogs left open now belong to a sensor that has gone, and say so.
-    update_password_dialogs();
     for (QWidget *control :
          std::initializer_list<QWidget *>{labelComboTitle, timerCombo, labelScanWifi, listbox,
                                           btnScan, btnConnect, btnOtherNetwork})
         control->hide();
     // The sensor found next may be another one, seeing other networks.
     listbox->clear();
-    btnConnect->setEnabled(false);
+    network_picked = false;
+    // The password dialogs left open now belong to a sensor that has gone, and say so; no Try
+    // again may act until a sensor is back.
+    update_controls();
+    tell_not_found_dialog_sensor_gone();
     colour_texts();
     start_not_found_countdown();
     waitForConnection(QString());
 }
 
 void onselect() {
-    // While an answer is awaited Connect stays disabled; it comes back with the answer.
+    // While an answer may come Connect stays disabled; it comes back with the end of the hold.
     if (!listbox->selectedItems().isEmpty())
-        btnConnect->setEnabled(!answer_is_awaited() && !late_answer_awaited());
+        network_picked = true;
+    update_controls();
 }

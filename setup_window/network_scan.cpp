@@ -3,7 +3,8 @@
 #include "device_link/network_list.h"
 #include "device_link/sensor_link.h"
 #include "setup_window/name_display.h"
-#include "setup_window/press_guard.h"
+#include "setup_window/connection_result.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/window_state.h"
 
 #include <QByteArray>
@@ -52,22 +53,31 @@ class NameRow : public QListWidgetItem {
 } // namespace
 
 void scanForWifiNetworks() {
-    // The scan holds the window for seconds: it says so, painted now, before the wait, and Scan
-    // looks as it acts meanwhile.
+    if (waiting_on_link() || !may_start_exchange())
+        return;
+    // The scan holds the window for seconds: it says so, painted before the request goes out,
+    // and Scan looks as it acts meanwhile.
+    const bool had_keyboard = btnScan->hasFocus();
     display_text(kScanningText.shown());
     btnScan->setEnabled(false);
     labelInfo->repaint();
     btnScan->repaint();
     std::optional<NetworkList> list;
     bool gone = false;
-    try {
+    {
+        LinkWait held;
         WaitCursor busy;
-        list = read_network_list(s);
-    } catch (const SerialError &e) {
-        // A link that failed otherwise sent no list either.
-        gone = e.device_gone();
+        try {
+            list = read_network_list(s);
+        } catch (const SerialError &e) {
+            // A link that failed otherwise sent no list either.
+            gone = e.device_gone();
+        }
     }
-    btnScan->setEnabled(true);
+    update_controls();
+    // Disabling Scan moved the keyboard on to the next control; it comes back.
+    if (had_keyboard && btnScan->isEnabled())
+        btnScan->setFocus();
     if (gone) {
         on_device_gone();
     } else if (!list) {
@@ -79,5 +89,4 @@ void scanForWifiNetworks() {
         for (const Bytes &name : list->names)
             listbox->addItem(new NameRow(name));
     }
-    drop_input_that_came_meanwhile();
 }

@@ -15,7 +15,7 @@ inline constexpr UiText kScanningText{
     "NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "Scanning for Wi-Fi networks...")};
 inline constexpr UiText kListCutText{
     "NetworkScan",
-    QT_TRANSLATE_NOOP("NetworkScan", "The list was cut before its end: names may be missing.\n"
-                                     "Press Scan to ask again.")};
+    QT_TRANSLATE_NOOP("NetworkScan", "The list was cut: names may be missing. Press Scan to ask "
+                                     "again.")};
 
 void scanForWifiNetworks();

@@ -4,6 +4,7 @@
 #include "name_text/name_text.h"
 #include "port_help/diagnosis.h"
 #include "setup_window/keyboard.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/not_found_report.h"
 #include "setup_window/text_colours.h"
 #include "setup_window/window_state.h"
@@ -40,9 +41,15 @@ QString diagnosis_text() {
     }
 }
 
+// Probes the ports: the window answers its desktop meanwhile, and takes no click of the user's.
 void refresh(QPlainTextEdit *text) {
+    if (waiting_on_link())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    last_report = diagnosis_text();
+    {
+        LinkWait held;
+        last_report = diagnosis_text();
+    }
     QGuiApplication::restoreOverrideCursor();
     text->setPlainText(last_report);
 }
@@ -95,6 +102,7 @@ void create_not_found_link() {
     QObject::connect(btnNotFound, &QPushButton::clicked, open_not_found_dialog);
     press_on_return(btnNotFound);
     countdown = new QTimer(root);
+    make_window_step(countdown);
     countdown->setSingleShot(true);
     QObject::connect(countdown, &QTimer::timeout, btnNotFound, [] { btnNotFound->show(); });
 }
@@ -115,6 +123,13 @@ void hide_not_found_link() {
             kSensorFoundText.shown().arg(QString::fromStdString(name_as_text(s.name()))) + '\n';
         dialog->findChild<QPlainTextEdit *>()->setPlainText(last_report);
     }
+}
+
+void tell_not_found_dialog_sensor_gone() {
+    if (!dialog || last_report.isEmpty())
+        return;
+    last_report = kSensorGoneText.shown() + '\n';
+    dialog->findChild<QPlainTextEdit *>()->setPlainText(last_report);
 }
 
 void colour_not_found_link() {

@@ -25,6 +25,8 @@ void create_not_found_link();
 void start_not_found_countdown();
 // The sensor is found: the link goes, and the countdown with it; an open dialog says so.
 void hide_not_found_link();
+// The sensor the window was connected to has gone: an open dialog no longer says it is connected.
+void tell_not_found_dialog_sensor_gone();
 // Gives the link its colour on the window's scheme, light or dark.
 void colour_not_found_link();
 

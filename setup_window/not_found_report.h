@@ -56,6 +56,11 @@ inline constexpr UiText kSensorFoundText{
     "PortDiagnosis", QT_TRANSLATE_NOOP("PortDiagnosis", "The sensor was found on %1: this window is "
                                                       "connected to it. You can close this "
                                                       "window.")};
+// The same dialog once that sensor has been unplugged again.
+inline constexpr UiText kSensorGoneText{
+    "PortDiagnosis",
+    QT_TRANSLATE_NOOP("PortDiagnosis", "The sensor was disconnected: the window is waiting for it "
+                                       "again. Press Check again to look at the ports now.")};
 
 // The adapter line under a port; %1 is what the system names it by ("WCH CH340 (QinHeng), USB
 // 1a86:7523, serial 1234"), never translated.

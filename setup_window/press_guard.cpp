@@ -68,48 +68,7 @@ class HeldKeyFilter : public QObject {
     }
 };
 
-// Drops what the user did with the mouse buttons, the wheel and the keyboard, in every widget.
-class InputSink : public QObject {
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (!watched->isWidgetType())
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-// Bounds the delivery when the mouse keeps moving and events keep coming.
-constexpr int kDrainBoundMs = 100;
-
 } // namespace
-
-void drop_input_that_came_meanwhile() {
-    InputSink sink;
-    QCoreApplication::instance()->installEventFilter(&sink);
-    // Loops until nothing more is waiting: the window system's events are read, then delivered,
-    // in turns of the loop, each turn taking what the one before brought in.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kDrainBoundMs);
-    QCoreApplication::instance()->removeEventFilter(&sink);
-}
-
-void drop_input_after_long_hold(const QElapsedTimer &held) {
-    if (held.elapsed() >= kNoticeableHold.count())
-        drop_input_that_came_meanwhile();
-}
 
 void ignore_presses_while_opening(QWidget *dialog) {
     auto *guard = new OpeningGuard(dialog);

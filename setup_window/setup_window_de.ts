@@ -92,10 +92,8 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <translation>Eine späte Antwort, auf die Einstellungen für %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings.
-To start over now, unplug it and plug it in again.</source>
-        <translation>Der Sensor antwortet vielleicht noch.
-Neu beginnen: Sensor abziehen, wieder einstecken.</translation>
+        <source>The sensor may still answer the last settings, until %1.</source>
+        <translation>Der Sensor antwortet vielleicht noch, bis %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -128,6 +126,18 @@ Neu beginnen: Sensor abziehen, wieder einstecken.</translation>
     <message>
         <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
         <translation>WLAN-Netznamen haben höchstens 32 Bytes: Der Sensor wird dieses Netz wahrscheinlich nicht finden.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>The sensor is connected again: Try again sends these settings to it.</source>
+        <translation>Der Sensor ist wieder verbunden: „Erneut versuchen“ sendet ihm diese Einstellungen.</translation>
+    </message>
+    <message>
+        <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
+        <translation>Keine Antwort in der Zeit: Ob der Sensor diese Einstellungen übernommen hat, ist unbekannt. Versuchen Sie es erneut, oder ziehen Sie den Sensor ab und stecken Sie ihn wieder ein, um neu zu beginnen.</translation>
     </message>
 </context>
 <context>
@@ -194,10 +204,8 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <translation>Suche nach WLAN-Netzen...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>Liste vor ihrem Ende abgeschnitten: Namen können fehlen.
-Drücken Sie Suchen, um erneut zu fragen.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>Liste abgeschnitten: Namen können fehlen. Erneut „Suchen“ drücken.</translation>
     </message>
 </context>
 <context>
@@ -340,6 +348,10 @@ Drücken Sie Suchen, um erneut zu fragen.</translation>
     <message>
         <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
         <translation>Der Sensor wurde an %1 gefunden: Dieses Fenster ist mit ihm verbunden. Sie können dieses Fenster schließen.</translation>
+    </message>
+    <message>
+        <source>The sensor was disconnected: the window is waiting for it again. Press Check again to look at the ports now.</source>
+        <translation>Der Sensor wurde getrennt: Das Fenster wartet wieder auf ihn. Drücken Sie „Erneut prüfen“, um die Anschlüsse jetzt anzusehen.</translation>
     </message>
 </context>
 </TS>

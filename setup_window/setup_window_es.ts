@@ -92,10 +92,8 @@ la calidad del aire interior en tiempo real.</translation>
         <translation>Una respuesta tardía, a los ajustes para %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings.
-To start over now, unplug it and plug it in again.</source>
-        <translation>Puede que el sensor aún responda a los últimos ajustes.
-Para empezar de nuevo, desconéctelo y vuelva a conectarlo.</translation>
+        <source>The sensor may still answer the last settings, until %1.</source>
+        <translation>Puede que el sensor aún responda a los últimos ajustes, hasta las %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -128,6 +126,18 @@ Para empezar de nuevo, desconéctelo y vuelva a conectarlo.</translation>
     <message>
         <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
         <translation>Los nombres de redes wifi tienen como máximo 32 bytes: es probable que el sensor no encuentre esta.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>The sensor is connected again: Try again sends these settings to it.</source>
+        <translation>El sensor está conectado de nuevo: Reintentar le envía estos ajustes.</translation>
+    </message>
+    <message>
+        <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
+        <translation>No llegó respuesta a tiempo: no se sabe si el sensor tomó estos ajustes. Vuelva a intentarlo, o desconecte el sensor y vuelva a conectarlo para empezar de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -194,10 +204,8 @@ Pulse Buscar para pedírsela de nuevo.</translation>
         <translation>Buscando redes wifi...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>La lista se cortó antes de su final: pueden faltar nombres.
-Pulse Buscar para pedirla de nuevo.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>La lista se cortó: pueden faltar nombres. Pulse Buscar de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -340,6 +348,10 @@ Pulse Buscar para pedirla de nuevo.</translation>
     <message>
         <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
         <translation>Se encontró el sensor en %1: esta ventana está conectada a él. Puede cerrar esta ventana.</translation>
+    </message>
+    <message>
+        <source>The sensor was disconnected: the window is waiting for it again. Press Check again to look at the ports now.</source>
+        <translation>El sensor se desconectó: la ventana lo espera de nuevo. Pulse Volver a comprobar para examinar los puertos ahora.</translation>
     </message>
 </context>
 </TS>

@@ -92,10 +92,8 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
         <translation>Réponse tardive, aux réglages pour %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings.
-To start over now, unplug it and plug it in again.</source>
-        <translation>Le capteur peut encore répondre aux derniers réglages.
-Pour recommencer, débranchez-le et rebranchez-le.</translation>
+        <source>The sensor may still answer the last settings, until %1.</source>
+        <translation>Le capteur peut encore répondre aux derniers réglages, jusqu'à %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -128,6 +126,18 @@ Pour recommencer, débranchez-le et rebranchez-le.</translation>
     <message>
         <source>Wi-Fi network names have at most 32 bytes: the sensor will probably not find this one.</source>
         <translation>Les noms de réseau Wi-Fi ont au plus 32 octets&#xa0;: le capteur ne trouvera probablement pas celui-ci.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>The sensor is connected again: Try again sends these settings to it.</source>
+        <translation>Le capteur est de nouveau connecté : Réessayer lui envoie ces réglages.</translation>
+    </message>
+    <message>
+        <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
+        <translation>Aucune réponse à temps : on ne sait pas si le capteur a pris ces réglages. Réessayez, ou débranchez le capteur et rebranchez-le pour recommencer.</translation>
     </message>
 </context>
 <context>
@@ -194,10 +204,8 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
         <translation>Recherche des réseaux Wi-Fi...</translation>
     </message>
     <message>
-        <source>The list was cut before its end: names may be missing.
-Press Scan to ask again.</source>
-        <translation>Liste coupée avant sa fin&#xa0;: des noms peuvent manquer.
-Appuyez sur Rechercher pour la redemander.</translation>
+        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
+        <translation>Liste coupée&#xa0;: des noms peuvent manquer. Relancez Rechercher.</translation>
     </message>
 </context>
 <context>
@@ -340,6 +348,10 @@ Appuyez sur Rechercher pour la redemander.</translation>
     <message>
         <source>The sensor was found on %1: this window is connected to it. You can close this window.</source>
         <translation>Le capteur a été trouvé sur %1 : cette fenêtre y est connectée. Vous pouvez fermer cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>The sensor was disconnected: the window is waiting for it again. Press Check again to look at the ports now.</source>
+        <translation>Le capteur a été déconnecté : la fenêtre l&apos;attend de nouveau. Appuyez sur Vérifier à nouveau pour examiner les ports maintenant.</translation>
     </message>
 </context>
 </TS>

@@ -28,8 +28,11 @@ QString pwd;
 
 bool sensor_found = false;
 unsigned link_number = 0;
+bool network_picked = false;
 
 Wait waiting = Wait::none;
+
+bool may_start_exchange() { return sensor_found && s.is_open() && !attempt_held(); }
 
 void (*on_device_gone)() = nullptr;
 
@@ -56,6 +59,7 @@ void reset_window_state() {
     pwd.clear();
     sensor_found = false;
     link_number = 0;
+    network_picked = false;
     waiting = Wait::none;
     on_device_gone = nullptr;
     window_options = WindowOptions{};

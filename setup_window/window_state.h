@@ -61,14 +61,20 @@ extern QString pwd;
 // in.
 extern bool sensor_found;
 extern unsigned link_number;
+// A row of the list has been picked since the sensor was found. Connect is enabled from then on
+// (while the rule below allows): a later Scan clears the selection and leaves Connect as it was.
+extern bool network_picked;
 
 // The hold on new attempts: from a frame's going out until its answer, its time-out or an unplug
 // (`answer`), then, after the time-out, while a late answer may still come (`late`). While it
 // holds, no other frame or list request goes out.
 enum class Wait { none, answer, late };
 extern Wait waiting;
-inline bool answer_is_awaited() { return waiting == Wait::answer; }
-inline bool late_answer_awaited() { return waiting == Wait::late; }
+// The hold on new attempts holds: an answer to a frame may still come.
+inline bool attempt_held() { return waiting != Wait::none; }
+// The one rule for every control that sends (Scan, Connect, Other network, Try again, a password
+// dialog's OK): an exchange may start now, as the sensor is there and no answer may still come.
+bool may_start_exchange();
 
 // The main window's deviceDisconnected(), put here when the window is made, for the handlers
 // that find the sensor's device gone (a scan, a write, the answer's poll): the main window calls

@@ -19,7 +19,9 @@
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -64,6 +66,14 @@ QLineEdit *password_entry_of(QWidget *dialog) {
 QPushButton *try_again_of(QWidget *result) { return result->findChild<QPushButton *>("try_again"); }
 QPushButton *copy_details_of(QWidget *result) {
     return result->findChild<QPushButton *>("copy_details");
+}
+
+// The status line while a late answer may still come, with the time it stops waiting for it.
+bool is_late_status(const QString &status) {
+    const QStringList parts = kLateAnswerStatus.shown().split("%1");
+    return parts.size() == 2 && status.startsWith(parts[0]) && status.endsWith(parts[1]) &&
+           status.size() > parts[0].size() + parts[1].size() &&
+           status.at(parts[0].size()).isDigit();
 }
 
 // `bytes` as a frame's text draws them: "48 6F 6D 65".
@@ -474,38 +484,28 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(sensor->received(100ms).empty());
     }
 
-    // Two password dialogs open: the second waits for the first one's answer (its OK disabled,
-    // the line under its entry saying why), then sends its own network; each result dialog keeps
-    // the answer to its own frame.
+    // Two attempts one after the other: while the first one's answer is awaited, Connect and Return
+    // on a row send nothing; each result dialog keeps the answer to its own frame.
     void eachAttemptShowsItsOwnAnswer() {
-        select(0);
-        btnConnect->click();
-        QWidget *home = password_dialog();
         select(1);
         btnConnect->click();
-        auto dialogs = open_windows(kPasswordTitle.shown());
-        QCOMPARE(dialogs.size(), 2);
-        QWidget *cafe = dialogs.first() == home ? dialogs.last() : dialogs.first();
-        QCOMPARE(cafe->findChild<QLabel *>()->text(), QString("Caf\\xE9"));
-
-        ok_button(cafe)->click();
+        confirm();
         QCOMPARE(sensor->received(), Bytes("\x01"
                                            "Caf\xE9\x04"
                                            "enter wifi password\x04"
                                            "1 min\x03"));
         QWidget *first_result = open_windows(kResultTitle.shown()).value(0);
-        QVERIFY(!ok_button(home)->isEnabled());
-        auto *line = home->findChild<QLabel *>("line_under_the_entry");
-        QVERIFY(line->isVisible());
-        QCOMPARE(line->text(), kStillAnsweringText.shown());
-        QTest::keyClick(entry_of(home), Qt::Key_Return);
+        listbox->setCurrentRow(0);
+        QVERIFY(!btnConnect->isEnabled());
+        QTest::keyClick(listbox, Qt::Key_Return);
+        QVERIFY(open_windows(kPasswordTitle.shown()).isEmpty());
         QVERIFY(sensor->received(150ms).empty());
 
         sensor->send("\x15");
         QTRY_COMPARE(info_label(first_result)->text(), kErrorText.shown());
-        QVERIFY(ok_button(home)->isEnabled());
-        QVERIFY(!line->isVisible());
-        ok_button(home)->click();
+        QVERIFY(btnConnect->isEnabled());
+        btnConnect->click();
+        confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
         sensor->send("\x06");
         QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
@@ -580,10 +580,10 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(clock.elapsed() >= 700);
         QCOMPARE(info->findChild<QLabel *>("advice")->text(), kNoAnswerAdvice.shown());
         QVERIFY(ok_button(info)->isEnabled());
-        QVERIFY(late_answer_awaited());
+        QVERIFY(waiting == Wait::late);
         QVERIFY(!btnConnect->isEnabled());
         QVERIFY(!btnScan->isEnabled());
-        QCOMPARE(labelInfo->text(), kLateAnswerStatus.shown());
+        QVERIFY2(is_late_status(labelInfo->text()), qPrintable(labelInfo->text()));
     }
 
     // The answer carries no attempt of its own: one that comes after the time-out is shown as the
@@ -610,7 +610,7 @@ class ConnectDialogsTest : public QObject {
         if (!second_frame.empty())
             sensor->send("\x15");
 
-        QTRY_VERIFY(!answer_is_awaited() && !late_answer_awaited());
+        QTRY_VERIFY(!attempt_held());
         QList<QWidget *> successes;
         for (QWidget *dialog : open_windows(kResultTitle.shown()))
             if (info_label(dialog)->text() == kSuccessText.shown())
@@ -646,14 +646,158 @@ class ConnectDialogsTest : public QObject {
         clock.start();
         confirm();
         QCOMPARE(sensor->received(), kUntouchedFrame);
-        QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
         QVERIFY(!btnConnect->isEnabled());
+        // The status line says until when, and the dialog that a late answer still shows there.
+        QVERIFY2(is_late_status(labelInfo->text()), qPrintable(labelInfo->text()));
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        auto *advice = result->findChild<QLabel *>("advice");
+        QCOMPARE(advice->text(), kNoAnswerAdvice.shown());
+        // Closed meanwhile, it comes back at the bound to say that nothing is known.
+        QVERIFY(result->close());
         QTRY_VERIFY_WITH_TIMEOUT(btnConnect->isEnabled(), 20000);
         QVERIFY(clock.elapsed() >= kLateAnswerFactor * 200);
-        QVERIFY(!late_answer_awaited());
+        QVERIFY(waiting != Wait::late);
         QVERIFY(btnScan->isEnabled());
         QCOMPARE(labelInfo->text(), kFoundText.shown());
         QCOMPARE(txtvarInfo.text, kNoAnswerText.shown());
+        QVERIFY(result->isVisible());
+        QCOMPARE(advice->text(), kUnknownResultAdvice.shown());
+    }
+
+    // A link that fails otherwise than by an unplug while the answer is awaited may still bring
+    // the answer: the window holds new attempts as after a time-out.
+    void aLinkErrorWhileTheAnswerIsAwaitedStartsTheHold() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        // The link's descriptor now reads a directory: every read fails, and no unplug is seen.
+        const int directory = ::open(dir->path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(directory >= 0);
+        QVERIFY(::dup2(directory, static_cast<int>(s.native_handle())) >= 0);
+        ::close(directory);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 5000);
+        QCOMPARE(txtvarInfo.text, kNoAnswerText.shown());
+        QVERIFY(!btnConnect->isEnabled() && !btnScan->isEnabled());
+    }
+
+    // One password dialog at a time: Connect on another row closes the one that has sent
+    // nothing, and Connect on the same row brings it forward with what was typed in it.
+    void onePasswordDialogAtATime() {
+        select(0);
+        btnConnect->click();
+        QWidget *home = password_dialog();
+        QVERIFY(home);
+        entry_of(home)->insert("typed");
+        btnOtherNetwork->click();
+        QTRY_COMPARE(open_windows(kPasswordTitle.shown()).size(), 0);
+        QCOMPARE(open_windows(kOtherNetworkTitle.shown()).size(), 1);
+        listbox->setCurrentRow(1);
+        btnConnect->click();
+        QCOMPARE(open_windows(kOtherNetworkTitle.shown()).size(), 0);
+        QWidget *cafe = password_dialog();
+        QVERIFY(cafe);
+        entry_of(cafe)->insert("typed");
+        btnConnect->click();
+        QCOMPARE(password_dialog(), cafe);
+        QCOMPARE(entry_of(cafe)->text(), QString("typed"));
+        ok_button(cafe)->click();
+        QCOMPARE(sensor->received(), Bytes("\x01"
+                                           "Caf\xE9\x04typed\x04"
+                                           "1 min\x03"));
+        QVERIFY(open_windows(kPasswordTitle.shown()).isEmpty());
+    }
+
+    // After an attempt the keyboard is back where it was in the main window, never in the period
+    // box, where the next keys would change the period.
+    void theKeyboardGoesBackWhereItWasAfterAnAttempt_data() {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("Connect") << "Connect";
+        QTest::newRow("the list") << "the list";
+    }
+    void theKeyboardGoesBackWhereItWasAfterAnAttempt() {
+        QFETCH(QString, from);
+        QWidget *start = from == "Connect" ? static_cast<QWidget *>(btnConnect) : listbox;
+        root->activateWindow();
+        select(0);
+        start->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        sensor->send("\x06");
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        ok_button(result)->click();
+        root->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+    }
+
+    // A result that comes back while the user is in another of the program's dialogs leaves the
+    // keyboard there, where a key meant for that dialog would otherwise close the result unseen.
+    void aResultComingBackLeavesTheKeyboardWhereItIs() {
+        window_options.answer_timeout = 300ms;
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
+        QWidget *result = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(result->close());
+        auto *other = new QDialog(root);
+        auto *entry = new QLineEdit(other);
+        other->show();
+        other->activateWindow();
+        entry->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), other);
+        sensor->send("\x06");
+        QTRY_COMPARE(info_label(result)->text(), kSuccessText.shown());
+        QVERIFY(result->isVisible());
+        QCOMPARE(QApplication::activeWindow(), other);
+        QCOMPARE(QApplication::focusWidget(), entry);
+    }
+
+    // Try again after a network typed in "Other network..." gives its name to mend.
+    void tryAgainKeepsATypedNameToMend() {
+        btnOtherNetwork->click();
+        QWidget *dialog = other_network_dialog();
+        QVERIFY(dialog);
+        name_entry_of(dialog)->insert("Hiden");
+        password_entry_of(dialog)->insert("secret");
+        ok_button(dialog)->click();
+        QCOMPARE(sensor->received(), Bytes("\x01Hiden\x04secret\x04"
+                                           "1 min\x03"));
+        sensor->send("\x15");
+        QTRY_COMPARE(txtvarInfo.text, kErrorText.shown());
+        try_again_of(open_windows(kResultTitle.shown()).value(0))->click();
+        dialog = other_network_dialog();
+        QVERIFY(dialog);
+        QCOMPARE(name_entry_of(dialog)->text(), QString("Hiden"));
+        QVERIFY(!name_entry_of(dialog)->isReadOnly());
+        QTRY_COMPARE(QApplication::focusWidget(), password_entry_of(dialog));
+        name_entry_of(dialog)->setText("Hidden");
+        password_entry_of(dialog)->insert("secret");
+        ok_button(dialog)->click();
+        QCOMPARE(sensor->received(), Bytes("\x01Hidden\x04secret\x04"
+                                           "1 min\x03"));
+    }
+
+    // "Copy details" says that it copied, for a moment.
+    void copyDetailsSaysItCopied() {
+        select(0);
+        btnConnect->click();
+        confirm();
+        QCOMPARE(sensor->received(), kUntouchedFrame);
+        sensor->send("\x15");
+        QTRY_COMPARE(txtvarInfo.text, kErrorText.shown());
+        QPushButton *copy = copy_details_of(open_windows(kResultTitle.shown()).value(0));
+        const int width = copy->width();
+        copy->click();
+        QCOMPARE(copy->text(), kCopiedText.shown());
+        QCOMPARE(copy->width(), width);
+        QVERIFY(QGuiApplication::clipboard()->text().contains("Home"));
+        QTRY_COMPARE_WITH_TIMEOUT(copy->text(), kCopyDetailsText.shown(), 10000);
     }
 
     // A password that no Wi-Fi network takes is warned about under the entry, but may still be
@@ -1053,12 +1197,15 @@ class ConnectDialogsTest : public QObject {
         if (ending == "NAK") {
             sensor->send("\x15");
         } else if (ending == "time-out") {
-            QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
             QVERIFY(again->isVisible());
             QVERIFY(!again->isEnabled());
+            // A click that reaches it all the same (a screen reader's) meets its handler's guard.
+            again->setEnabled(true);
             again->click();
             QVERIFY(open_windows(kPasswordTitle.shown()).isEmpty());
-            QTRY_VERIFY_WITH_TIMEOUT(!late_answer_awaited(), 20000);
+            QVERIFY(open_windows(kResultTitle.shown()).contains(result));
+            QTRY_VERIFY_WITH_TIMEOUT(waiting != Wait::late, 20000);
         } else {
             sensor->unplug();
             QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().startsWith(kWaitingText.shown()), 5000);

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -222,6 +223,55 @@ class NetworkScanTest : public QObject {
         queue(scan);
         QTRY_COMPARE(row_bytes(), QList<QByteArray>{"five"});
         again.join();
+    }
+
+    // A list that came before the request (too late for an earlier scan, or sent at rest) is
+    // not the answer to the next: only what came after the request is shown.
+    void aListFromBeforeTheRequestIsNotItsAnswer() {
+        sensor->send("\x02old\n\x03");
+        scan_with("\x02new\n\x03");
+        QCOMPARE(row_bytes(), QList<QByteArray>{"new"});
+    }
+
+    // Typing in a dialog while a scan holds the window arrives whole and in order in its entry,
+    // once the scan is over.
+    void typingDuringAScanArrivesWhole() {
+        scan_with("\x02one\n\x03");
+        btnOtherNetwork->click();
+        QWidget *dialog = visible_window(kOtherNetworkTitle.shown());
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *name = dialog->findChild<QLineEdit *>("network_name_txt");
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        const QString typed = QStringLiteral("Caf\u00e9 Wi-Fi 5");
+        std::thread t([&] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            using Async = QWindowSystemInterface::AsynchronousDelivery;
+            for (QChar c : typed) {
+                QWindowSystemInterface::handleKeyEvent<Async>(dialog->windowHandle(),
+                                                              QEvent::KeyPress, 0,
+                                                              Qt::NoModifier, QString(c));
+                QWindowSystemInterface::handleKeyEvent<Async>(dialog->windowHandle(),
+                                                              QEvent::KeyRelease, 0,
+                                                              Qt::NoModifier, QString(c));
+            }
+            sensor->send("\x02two\n\x03");
+        });
+        btnScan->click();
+        t.join();
+        QTRY_COMPARE(name->text(), typed);
+        QCOMPARE(row_bytes(), QList<QByteArray>{"two"});
+    }
+
+    // The keyboard is back on Scan after a scan, where Space scans again; Scan is disabled during
+    // the scan, which would move it on to the next control.
+    void theKeyboardIsBackOnScanAfterAScan() {
+        root->activateWindow();
+        btnScan->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), btnScan);
+        scan_with("\x02one\n\x03");
+        QCOMPARE(QApplication::focusWidget(), btnScan);
     }
 
     // Before the scan holds the window, the status line says so, painted, and Scan is disabled;

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -117,6 +120,39 @@ class NotFoundTest : public QObject {
         button(dialog, "Copy")->click();
         QCOMPARE(QApplication::clipboard()->text(), shown_report());
         QCOMPARE(not_found_report(), shown_report());
+    }
+
+    // A click in the dialog made while a discovery pass holds the window (here four silent ports,
+    // 400 ms a pass) is not lost: it acts once the pass is over.
+    void aClickDuringAPassActsAfterIt() {
+        std::vector<std::unique_ptr<PtySensor>> silent;
+        for (const char *name : {"tty.a", "tty.b", "tty.c", "tty.d"})
+            silent.push_back(std::make_unique<PtySensor>(*dir, name));
+        start_configurator(dir->path().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
+        btnNotFound->click();
+        QWidget *dialog = not_found_dialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::clipboard()->clear();
+        QPushButton *copy = button(dialog, "Copy");
+        const QPointF local(copy->mapTo(dialog, copy->rect().center()));
+        const QPointF global(dialog->mapToGlobal(local.toPoint()));
+        QWindow *window = dialog->windowHandle();
+        std::thread t([&] {
+            // The pass has reached the last port: the window is held.
+            if (!silent.back()->await_probe(5s))
+                return;
+            using Async = QWindowSystemInterface::AsynchronousDelivery;
+            QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::LeftButton,
+                                                            Qt::LeftButton,
+                                                            QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::NoButton,
+                                                            Qt::LeftButton,
+                                                            QEvent::MouseButtonRelease);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->text().isEmpty(), 10000);
+        t.join();
+        QCOMPARE(QApplication::clipboard()->text(), shown_report());
     }
 
     // The adapter behind a port is named as the system names it, and what the system shows

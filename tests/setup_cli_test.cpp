@@ -256,16 +256,23 @@ class SetupCliTest : public QObject {
         }
     }
 
+    // The answer is what the sensor sends after the frame: bytes it sent before, with its answer
+    // to the probe or at rest, are none.
     void joinSendsTheFrameAndReportsTheAnswer_data() {
+        QTest::addColumn<QByteArray>("probe_answer");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("ACK") << QByteArray(1, kAck) << 0;
-        QTest::newRow("NAK") << QByteArray(1, kNak) << 1;
-        QTest::newRow("noise, then ACK") << QByteArray("dhcp\n") + kAck << 0;
-        QTest::newRow("noise, then NAK") << QByteArray(1, kFound) + kStx + kNak << 1;
+        const QByteArray found(1, kFound);
+        QTest::newRow("ACK") << found << QByteArray(1, kAck) << 0;
+        QTest::newRow("NAK") << found << QByteArray(1, kNak) << 1;
+        QTest::newRow("noise, then ACK") << found << QByteArray("dhcp\n") + kAck << 0;
+        QTest::newRow("noise, then NAK") << found << QByteArray(1, kFound) + kStx + kNak << 1;
+        QTest::newRow("an ACK before the frame, then NAK") << found + kAck << QByteArray(1, kNak) << 1;
+        QTest::newRow("a NAK before the frame, then ACK") << found + kNak << QByteArray(1, kAck) << 0;
     }
 
     void joinSendsTheFrameAndReportsTheAnswer() {
+        QFETCH(QByteArray, probe_answer);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
         // A port of any name, as a USB adapter's /dev/ttyUSB0 would be.
@@ -273,7 +280,8 @@ class SetupCliTest : public QObject {
         QProcess cli;
         start(cli, {"--port", QString::fromStdString(sensor.link_path()), "join", "Home"},
               "s3cret\n");
-        QVERIFY(sensor.answer_probe(kFound));
+        QVERIFY(sensor.await_probe());
+        sensor.send(probe_answer.toStdString());
         QCOMPARE(frame_from(sensor), frame("Home", "s3cret", "1 min"));
         sensor.send(answer.toStdString());
         Run run = finish(cli);

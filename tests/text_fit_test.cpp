@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QLocale>
+#include <QTime>
 #include <QtTest>
 #include <memory>
 
@@ -47,6 +49,9 @@ QList<QWidget *> placed_in(QWidget *window) {
 }
 
 // Every placed widget inside its window and clear of the others.
+// The least gap between the status line and the period's label under it.
+constexpr int kClearance = 3;
+
 void verify_apart_and_inside(QWidget *window) {
     const QList<QWidget *> placed = placed_in(window);
     QVERIFY(!placed.isEmpty());
@@ -191,12 +196,16 @@ class TextFitTest : public QObject {
         for (QLabel *label : {labelInfo, labelComboTitle, labelScanWifi})
             verify_label_holds_text(label);
         // The status texts of waiting (with its three dots), scanning, a cut list and a late
-        // answer still awaited.
-        for (const QString &status : {kWaitingText.shown() + "...", kScanningText.shown(),
-                                      kListCutText.shown(), kLateAnswerStatus.shown()}) {
+        // answer still awaited, each clear of the period's label under it.
+        const QString late_until = QLocale().toString(QTime(23, 59, 59), QLocale::ShortFormat);
+        for (const QString &status :
+             {kWaitingText.shown() + "...", kScanningText.shown(), kListCutText.shown(),
+              kLateAnswerStatus.shown().arg(late_until)}) {
             display_text(status);
             verify_label_holds_text(labelInfo);
             verify_apart_and_inside(root);
+            QVERIFY2(labelInfo->geometry().bottom() + kClearance < labelComboTitle->y(),
+                     qPrintable(status + " touches the period's label"));
         }
         for (QAbstractButton *button :
              {static_cast<QAbstractButton *>(btnScan), static_cast<QAbstractButton *>(btnConnect),
@@ -327,13 +336,13 @@ class TextFitTest : public QObject {
         QWidget *dialog = visible_window(kResultTitle.shown());
         QVERIFY(dialog);
         if (late)
-            QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
         if (answer == "unplug") {
             sensor->unplug();
-            QTRY_VERIFY_WITH_TIMEOUT(!answer_is_awaited(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(waiting != Wait::answer, 5000);
         } else if (!answer.isEmpty()) {
             sensor->send(answer.toStdString());
-            QTRY_VERIFY(!answer_is_awaited() && !late_answer_awaited());
+            QTRY_VERIFY(!attempt_held());
         }
         verify_label_holds_text(dialog->findChild<QLabel *>());
         if (auto *advice = dialog->findChild<QLabel *>("advice"); advice->isVisible()) {

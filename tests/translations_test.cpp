@@ -73,16 +73,22 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kNothingSentAdvice, "Nothing was sent to it. Plug the sensor in again; once the window has "
                          "found it, scan and connect again."},
     {kLateAnswerNote, "A late answer, to the settings for %1."},
-    {kLateAnswerStatus, "The sensor may still answer the last settings.\nTo start over now, "
-                        "unplug it and plug it in again."},
+    {kLateAnswerStatus, "The sensor may still answer the last settings, until %1."},
+    {kUnknownResultAdvice, "No answer came in time: whether the sensor took these settings is not "
+                           "known. Try again, or unplug the sensor and plug it in again to start "
+                           "over."},
+    {kSensorBackAdvice,
+     "The sensor is connected again: Try again sends these settings to it."},
+    {kCopiedText, "Copied"},
     {kGoneSensorLine, "The sensor this dialog was opened for was disconnected: OK sends nothing."},
     {kScanningText, "Scanning for Wi-Fi networks..."},
-    {kListCutText, "The list was cut before its end: names may be missing.\nPress Scan to ask "
-                   "again."},
+    {kListCutText, "The list was cut: names may be missing. Press Scan to ask again."},
     {kNotFoundLinkText, "Sensor not found?"},
     {kNotFoundTitle, "Sensor not found"},
     {kCheckAgainText, "Check again"},
     {kCopyText, "Copy"},
+    {kSensorGoneText, "The sensor was disconnected: the window is waiting for it again. Press "
+                      "Check again to look at the ports now."},
     {kCloseText, "Close"},
     {kReportIntro, "What each serial port did when it was probed:"},
     {kNoPortText, "No serial port was found. Check that the sensor is plugged in, the cable (a "

@@ -7,9 +7,12 @@
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/connection_result.h"
 #include "setup_window/main_window.h"
+#include "setup_window/not_found.h"
+#include "setup_window/not_found_report.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -39,6 +42,10 @@ QString result_text() {
 
 void press_ok(QWidget *dialog) { dialog->findChild<QPushButton *>()->click(); }
 
+Bytes frame_for(const Bytes &network) {
+    return "\x01" + network + "\x04" + "enter wifi password\x04" + "1 min\x03";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Moment)
@@ -56,6 +63,28 @@ class UnplugTest : public QObject {
     }
 
     bool plug_back() { return plug_in_again(sensor, *dir); }
+
+    // A sensor plugged in again under the same name that answers each probe with `answer`,
+    // until the window shows it found; true once shown.
+    bool plug_back_answering(const Bytes &answer) {
+        sensor.reset();
+        sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
+        std::atomic<bool> done{false};
+        std::thread answering([this, &done, answer] {
+            while (!done)
+                if (sensor->await_probe(100ms))
+                    sensor->send(answer);
+        });
+        const bool found = window_shows_found();
+        done = true;
+        answering.join();
+        return found;
+    }
+
+    void unplug_and_wait() {
+        sensor->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
+    }
 
   private slots:
     void init() {
@@ -181,7 +210,7 @@ class UnplugTest : public QObject {
         QCOMPARE(result_text(), QString("The sensor was disconnected."));
         QCOMPARE(dialog_titled(kResultTitle.shown())->findChild<QLabel *>("advice")->text(),
                  kNothingSentAdvice.shown());
-        QVERIFY(!answer_is_awaited());
+        QVERIFY(waiting != Wait::answer);
         QCOMPARE(labelInfo->text(), kFoundText.shown());
     }
 
@@ -194,11 +223,11 @@ class UnplugTest : public QObject {
         QCOMPARE(sensor->received(), Bytes("\x01Home\x04"
                                            "enter wifi password\x04"
                                            "1 min\x03"));
-        QTRY_VERIFY_WITH_TIMEOUT(late_answer_awaited(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
         QCOMPARE(result_text(), kNoAnswerText.shown());
         sensor->unplug();
         QTRY_VERIFY_WITH_TIMEOUT(waiting_again(), 5000);
-        QVERIFY(!late_answer_awaited());
+        QVERIFY(waiting != Wait::late);
         QCOMPARE(result_text(), QString("The sensor was disconnected."));
         QVERIFY(plug_back());
         sensor->send("\x06");
@@ -211,6 +240,95 @@ class UnplugTest : public QObject {
         QCOMPARE(sensor->received(), Bytes("\x01Office\x04"
                                            "enter wifi password\x04"
                                            "1 min\x03"));
+    }
+
+    // A byte that came before the frame is never taken for its answer: a sensor that sent one at
+    // rest, after its answer to the probe, after the window stopped waiting for a late answer or
+    // just after it was plugged in again gets the frame, and its answer after the frame is what
+    // shows.
+    void aByteFromBeforeTheFrameIsNoAnswer_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QByteArray>("stray");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        const QByteArray ack("\x06"), nak("\x15");
+        QTest::newRow("ACK at rest") << "at rest" << ack << nak << kErrorText.shown();
+        QTest::newRow("NAK at rest") << "at rest" << nak << ack << kSuccessText.shown();
+        QTest::newRow("ACK with the probe's answer")
+            << "with the probe's answer" << ack << nak << kErrorText.shown();
+        QTest::newRow("ACK after the late wait's bound")
+            << "after the late wait" << ack << nak << kErrorText.shown();
+        QTest::newRow("ACK from a sensor plugged back in")
+            << "plugged back in" << ack << nak << kErrorText.shown();
+    }
+    void aByteFromBeforeTheFrameIsNoAnswer() {
+        QFETCH(QString, moment);
+        QFETCH(QByteArray, stray);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        if (moment == "with the probe's answer" || moment == "plugged back in") {
+            unplug_and_wait();
+            QVERIFY(moment == "plugged back in" ? plug_back()
+                                                 : plug_back_answering("\x09" + stray.toStdString()));
+            add_row("Home");
+            listbox->setCurrentRow(0);
+        } else if (moment == "after the late wait") {
+            window_options.answer_timeout = 100ms;
+            btnConnect->click();
+            press_ok(dialog_titled(kPasswordTitle.shown()));
+            QCOMPARE(sensor->received(), frame_for("Home"));
+            QTRY_VERIFY_WITH_TIMEOUT(waiting == Wait::late, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!attempt_held(), 10000);
+            window_options.answer_timeout = kAnswerTimeout;
+        }
+        if (moment != "with the probe's answer")
+            sensor->send(stray.toStdString());
+        btnConnect->click();
+        press_ok(dialog_titled(kPasswordTitle.shown()));
+        QCOMPARE(sensor->received(), frame_for("Home"));
+        QCOMPARE(txtvarInfo.text, kConnectingText.shown());
+        sensor->send(answer.toStdString());
+        QTRY_COMPARE(txtvarInfo.text, shown);
+    }
+
+    // An unplug with no answer awaited leaves no Try again that looks usable: it is disabled until
+    // the sensor is back, and a click that reaches it meanwhile opens nothing.
+    void tryAgainAfterAnUnplugWithNothingAwaited() {
+        btnConnect->click();
+        press_ok(dialog_titled(kPasswordTitle.shown()));
+        QCOMPARE(sensor->received(), frame_for("Home"));
+        sensor->send("\x15");
+        QTRY_COMPARE(result_text(), kErrorText.shown());
+        auto *again = dialog_titled(kResultTitle.shown())->findChild<QPushButton *>("try_again");
+        QVERIFY(again->isEnabled());
+        unplug_and_wait();
+        QVERIFY(!again->isEnabled());
+        // The handler's own guard, as for a screen reader's click.
+        again->setEnabled(true);
+        again->click();
+        QVERIFY(!dialog_titled(kPasswordTitle.shown()));
+        QVERIFY(plug_back());
+        QVERIFY(again->isEnabled());
+    }
+
+    // What the dialogs say follows the sensor: the result of an attempt cut by an unplug, once the
+    // sensor is back, and an open "Sensor not found" dialog, once the sensor it named has gone.
+    void theTextsFollowTheSensor() {
+        open_not_found_dialog();
+        auto *report = dialog_titled(kNotFoundTitle.shown())->findChild<QPlainTextEdit *>();
+        QVERIFY(!report->toPlainText().isEmpty());
+        btnConnect->click();
+        press_ok(dialog_titled(kPasswordTitle.shown()));
+        QCOMPARE(sensor->received(), frame_for("Home"));
+        unplug_and_wait();
+        QCOMPARE(report->toPlainText().trimmed(), kSensorGoneText.shown());
+        QWidget *result = dialog_titled(kResultTitle.shown());
+        QCOMPARE(result_text(), kDisconnectedText.shown());
+        auto *advice = result->findChild<QLabel *>("advice");
+        QCOMPARE(advice->text(), kDisconnectedAdvice.shown());
+        QVERIFY(plug_back());
+        QCOMPARE(advice->text(), kSensorBackAdvice.shown());
+        QVERIFY(result->findChild<QPushButton *>("try_again")->isEnabled());
     }
 
     // At rest the window only asks the system about the port: the sensor sees no byte, and a
