@@ -21,7 +21,7 @@ void print_details(const Request &request, const AttemptRecord &attempt) {
     if (!request.details)
         return;
     std::cerr << "Details for support (the password is not in them):\n"
-              << attempt_details(attempt, request.dirs.sys) << std::flush;
+              << attempt_details(attempt) << std::flush;
 }
 
 } // namespace
@@ -45,9 +45,8 @@ int join_network(const Request &request) {
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "
               << "\"" << request.period << "\"..." << std::endl;
-    AttemptRecord attempt;
-    attempt.program = "quenlor-setup " QUENLOR_SETUP_VERSION;
-    attempt.port = s.name();
+    AttemptRecord attempt =
+        attempt_on("quenlor-setup " QUENLOR_SETUP_VERSION, s.name(), request.dirs.sys);
     attempt.ssid = request.network;
     attempt.password_size = password.size();
     attempt.period = request.period;

@@ -25,13 +25,23 @@ std::string system_text() {
 
 } // namespace
 
-std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir) {
+AttemptRecord attempt_on(const std::string &program, const std::string &port,
+                         const std::string &sys_dir) {
+    AttemptRecord attempt;
+    attempt.program = program;
+    attempt.port = port;
+    if (const std::optional<AdapterIdentity> adapter = adapter_of(port, sys_dir))
+        attempt.adapter = adapter_description(*adapter);
+    return attempt;
+}
+
+std::string attempt_details(const AttemptRecord &attempt) {
     std::string text = "Program: " + attempt.program + "\n";
     text += "System: " + system_text() + "\n";
-    text += "Port: " + attempt.port + "\n";
-    const std::optional<AdapterIdentity> adapter = adapter_of(attempt.port, sys_dir);
+    text += "Port: " + name_as_text(attempt.port) + "\n";
     text += "Adapter: " +
-            (adapter ? adapter_description(*adapter) : std::string("none that the system names")) +
+            (attempt.adapter ? name_as_text(*attempt.adapter)
+                             : std::string("none that the system names")) +
             "\n";
     text += "Network: \"" + name_as_text(attempt.ssid) + "\"\n";
     text += "Period: \"" + name_as_text(attempt.period) + "\"\n";
