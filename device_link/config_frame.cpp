@@ -10,19 +10,6 @@ namespace {
 // The bytes that end a field: EOT the name and the password, ETX the period.
 constexpr char kFieldEnds[] = {kEot, kEtx, '\0'};
 
-// "01 48 6F", upper case, a space between bytes.
-std::string hex_bytes(const Bytes &bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
-    }
-    return text;
-}
-
 } // namespace
 
 Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period) {

@@ -1,13 +1,19 @@
 #include "port_help/diagnosis.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
 
-bool answered(const Diagnosis &diagnosis, const std::string &port) {
+// The sensor's port, under any of its names: it answered, or this program's link holds it. Who
+// holds it is the sensor's link, never a program to close.
+bool sensor_port(const Diagnosis &diagnosis, const std::string &port) {
+    const std::string device = device_name_of(port);
     return std::ranges::any_of(diagnosis.checks, [&](const PortCheck &check) {
-        return check.port == port && check.outcome == PortOutcome::answered;
+        return (check.outcome == PortOutcome::answered ||
+                check.outcome == PortOutcome::held_here) &&
+               device_name_of(check.port) == device;
     });
 }
 
@@ -20,17 +26,27 @@ void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
         diagnosis.adapters.push_back(adapter_among(check.port, adapters));
     }
     for (Finding &finding : system_findings(candidates, view, adapters))
-        if (finding.kind != FindingKind::port_in_use || !answered(diagnosis, finding.port))
+        if (finding.kind != FindingKind::port_in_use || !sensor_port(diagnosis, finding.port))
             diagnosis.findings.push_back(finding);
+}
+
+} // namespace
+
+namespace {
+
+// The device's own name, without the directory: the system lists its ports in its own device
+// directory, while a pass may look in another that links to them.
+std::string device_file_name(const std::string &port) {
+    return std::filesystem::path(device_name_of(port)).filename().string();
 }
 
 } // namespace
 
 std::optional<AdapterIdentity> adapter_among(const std::string &port,
                                              const std::vector<NamedAdapter> &adapters) {
-    const std::string device = device_name_of(port);
+    const std::string device = device_file_name(port);
     for (const NamedAdapter &named : adapters)
-        if (device_name_of(named.port) == device)
+        if (device_file_name(named.port) == device)
             return named.adapter;
     return std::nullopt;
 }

@@ -33,7 +33,7 @@ int join_network(const Request &request) {
     refuse_frame_breaking_bytes(password, "The password");
     // As the window warns under its entry: sent all the same, since the user may know better.
     if (passphrase_no_network_takes(password))
-        std::cerr << "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."
+        std::cerr << "Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join."
                   << std::endl;
     if (network_name_too_long(request.network))
         std::cerr << "Wi-Fi network names have at most 32 bytes: the sensor will probably not find "

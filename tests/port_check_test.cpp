@@ -193,6 +193,30 @@ class PortCheckTest : public QObject {
         QCOMPARE(std::count(probes.begin(), probes.end(), sensor_bytes::kProbe), 1);
     }
 
+    // The port this program's link holds is the sensor's: whoever else the system says holds it
+    // (here a program of the test's /proc) is not named as a program to close.
+    void theSensorsPortNamesNoHolder() {
+        PtySensor own(*dir, "tty.own");
+        QTemporaryDir system;
+        const QString fd = system.filePath("proc/4242/fd");
+        QVERIFY(QDir().mkpath(fd));
+        QFile comm(system.filePath("proc/4242/comm"));
+        QVERIFY(comm.open(QIODevice::WriteOnly) && comm.write("minicom\n") > 0);
+        comm.close();
+        QCOMPARE(symlink(own.slave_path().c_str(), (fd + "/3").toLocal8Bit().constData()), 0);
+        const SystemView view{
+            {dev(), system.filePath("sys").toStdString(), system.filePath("proc").toStdString()},
+            system.filePath("root").toStdString(),
+            std::nullopt};
+        SerialPort link;
+        link.open(own.link_path());
+        const Diagnosis diagnosis = diagnose(view, link.name());
+        QCOMPARE(diagnosis.checks.size(), std::size_t{1});
+        QCOMPARE(diagnosis.checks[0].outcome, PortOutcome::held_here);
+        for (const Finding &finding : diagnosis.findings)
+            QVERIFY(finding.kind != FindingKind::port_in_use);
+    }
+
     void theAdapterAmongTheSystemsList() {
         AdapterIdentity ch340;
         ch340.vendor_id = 0x1a86;
