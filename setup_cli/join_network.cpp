@@ -9,6 +9,7 @@
 #include "setup_cli/join_all.h"
 #include "setup_cli/password.h"
 #include "support_details/support_details.h"
+#include "wifi_rules/wifi_rules.h"
 
 #include <iostream>
 

@@ -1,5 +1,6 @@
 #include "support_details/support_details.h"
 
+#include "device_link/protocol.h"
 #include "name_text/name_text.h"
 #include "port_help/adapter.h"
 
@@ -23,7 +24,31 @@ std::string system_text() {
            ", " + QSysInfo::currentCpuArchitecture().toStdString() + ")";
 }
 
+// The answer byte as the details name it: "06 (ACK)", "15 (NAK)"; "none" for no answer.
+std::string answer_byte_name(Answer answer) {
+    switch (answer) {
+    case Answer::success:
+        return hex_bytes(Bytes(1, kAck)) + " (ACK)";
+    case Answer::failure:
+        return hex_bytes(Bytes(1, kNak)) + " (NAK)";
+    case Answer::none:
+        break;
+    }
+    return "none";
+}
+
 } // namespace
+
+std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
+                                   const Bytes &period) {
+    // The frame of an empty password is the real frame less the password's bytes, which sat
+    // between the two EOTs.
+    const Bytes frame = build_trame(ssid, Bytes(), period);
+    const std::size_t password_at = 1 + ssid.size() + 1;
+    return hex_bytes(frame.substr(0, password_at)) +
+           " <password: " + std::to_string(password_size) +
+           (password_size == 1 ? " byte> " : " bytes> ") + hex_bytes(frame.substr(password_at));
+}
 
 AttemptRecord attempt_on(const std::string &program, const std::string &port,
                          const std::string &sys_dir) {

@@ -31,6 +31,12 @@ struct AttemptRecord {
     std::string no_answer;
 };
 
+// The frame as it may be shown to someone helping the user: each byte in hex, but the password's
+// bytes replaced by their count, "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03".
+// It is built without the password, so that no form of it can leak.
+std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
+                                   const Bytes &period);
+
 // The record of an attempt that `program` begins on the sensor's `port`, with what the system
 // says of the port now: its adapter. `sys_dir` is where Linux's sysfs names it (a window's or a
 // command line's SystemView); the other systems ignore it.
