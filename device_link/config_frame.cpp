@@ -10,19 +10,6 @@ namespace {
 // The bytes that end a field: EOT the name and the password, ETX the period.
 constexpr char kFieldEnds[] = {kEot, kEtx, '\0'};
 
-// "01 48 6F", upper case, a space between bytes.
-std::string hex_bytes(const Bytes &bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
-    }
-    return text;
-}
-
 } // namespace
 
 Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period) {
@@ -73,45 +60,4 @@ Answer await_answer(SerialPort &link, std::chrono::milliseconds timeout,
             std::chrono::steady_clock::now() >= deadline)
             return answer;
     }
-}
-
-bool passphrase_no_network_takes(const Bytes &password) {
-    const std::size_t size = password.size();
-    if (size == 0)
-        return false;
-    if (size < 8)
-        return true;
-    if (size == 64)
-        return !std::ranges::all_of(password, [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        });
-    return size > 63;
-}
-
-bool network_name_too_long(const Bytes &ssid) {
-    constexpr std::size_t kMaxSsidBytes = 32;
-    return ssid.size() > kMaxSsidBytes;
-}
-
-std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
-                                   const Bytes &period) {
-    // The frame of an empty password is the real frame less the password's bytes, which sat
-    // between the two EOTs.
-    const Bytes frame = build_trame(ssid, Bytes(), period);
-    const std::size_t password_at = 1 + ssid.size() + 1;
-    return hex_bytes(frame.substr(0, password_at)) +
-           " <password: " + std::to_string(password_size) +
-           (password_size == 1 ? " byte> " : " bytes> ") + hex_bytes(frame.substr(password_at));
-}
-
-std::string answer_byte_name(Answer answer) {
-    switch (answer) {
-    case Answer::success:
-        return hex_bytes(Bytes(1, kAck)) + " (ACK)";
-    case Answer::failure:
-        return hex_bytes(Bytes(1, kNak)) + " (NAK)";
-    case Answer::none:
-        break;
-    }
-    return "none";
 }

@@ -30,14 +30,6 @@ int probe_serial_port(const std::string &port) {
     }
 }
 
-std::string device_name_of(const std::string &port) {
-    const std::size_t slash = port.find_last_of('/');
-    const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-    if (port.compare(name_at, 3, "cu.") != 0)
-        return port;
-    return port.substr(0, name_at) + "tty." + port.substr(name_at + 3);
-}
-
 int scan_serial_ports(const std::string &device_dir) {
     std::set<std::string> tried;
     for (const auto &port : candidate_ports(device_dir)) {
@@ -71,8 +63,11 @@ std::vector<FoundSensor> find_all_sensors(const std::string &device_dir,
                 found.push_back({port, std::move(link)});
                 continue;
             }
-        } catch (const SerialError &) {
-            // A candidate that fails counts as one without a sensor; its link closes as it goes.
+        } catch (const SerialError &e) {
+            // A candidate that fails counts as one without a sensor, and a name that leads to no
+            // device as none; its link closes as it goes.
+            if (e.no_such_port())
+                continue;
         }
         ++silent;
     }

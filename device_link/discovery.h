@@ -16,11 +16,6 @@
 // found at once.
 constexpr std::chrono::milliseconds kPassInterval{500};
 
-// The name that stands for the device behind `port`. macOS gives each serial device two entries,
-// tty.X and cu.X, which a pass must take for one: both stand for tty.X. Any other name stands for
-// itself.
-std::string device_name_of(const std::string &port);
-
 // The steps a discovery pass takes with each candidate, on one port of any name: 1 when it
 // answered the probe (`s` is then open on it), 0 when it did not. Throws SerialError when the port
 // fails (it is then closed), so that a caller naming one port can say why.
@@ -43,7 +38,8 @@ struct FoundSensor {
 // for setting up several sensors at once; the device link `s` is left alone. The candidates in
 // `skip` are not opened, nor their devices' other names; of two names of one device, only the
 // first listed is tried. A candidate that fails in any way counts as one without a sensor; how
-// many of the candidates tried did not answer goes to `not_answered` when given. Throws
+// many of the candidates tried did not answer goes to `not_answered` when given; a name that
+// leads to no device (most of Windows' COM1 to COM256) is none of them. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
 std::vector<FoundSensor> find_all_sensors(const std::string &device_dir = kDeviceDir,
                                           const std::set<std::string> &skip = {},

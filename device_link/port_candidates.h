@@ -6,6 +6,7 @@
 
 #include "device_link/system_dirs.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,14 @@
 // COM1 to COM256 without the Bluetooth ports the system lists, then the listed ports past COM256
 // (windows_ports.h); `device_dir` plays no part there.
 std::vector<std::string> candidate_ports(const std::string &device_dir = kDeviceDir);
+
+// The name that stands for the device behind `port`, the same for every name of one device, so
+// that discovery, join --all's skip list and the diagnosis each take a device once. macOS and
+// Linux: macOS's dial-in and callout names of one device, tty.X and cu.X, taken for tty.X, and
+// its symbolic links followed (tty.x -> ttyUSB0). Windows: the COM name as the system tells
+// ports apart (windows_port_name()), COM7 for COM7, com7 and \\.\COM7 alike.
+std::string device_name_of(const std::string &port);
+
+// `path` with every symbolic link at its end followed, as the system would to open it, also when
+// the last target is not there; relative targets are taken from the link's directory.
+std::filesystem::path follow_links(const std::filesystem::path &path);

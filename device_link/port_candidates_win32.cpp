@@ -49,6 +49,8 @@ std::optional<std::vector<ListedPort>> system_serial_ports() {
 
 } // namespace
 
+std::string device_name_of(const std::string &port) { return windows_port_name(port); }
+
 std::vector<std::string> candidate_ports(const std::string &) {
     return windows_candidates(system_serial_ports());
 }

@@ -50,10 +50,17 @@ PortCheck check_port(const std::string &port) {
     }
 }
 
+std::optional<PortCheck> check_existing_port(const std::string &port) {
+    PortCheck check = check_port(port);
+    if (check.outcome == PortOutcome::no_such_port)
+        return std::nullopt;
+    return check;
+}
+
 std::vector<PortCheck> check_ports(const std::string &device_dir) {
     std::vector<PortCheck> checks;
     for (const std::string &port : candidate_ports(device_dir))
-        if (PortCheck check = check_port(port); check.outcome != PortOutcome::no_such_port)
-            checks.push_back(check);
+        if (std::optional<PortCheck> check = check_existing_port(port))
+            checks.push_back(*check);
     return checks;
 }

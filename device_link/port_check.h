@@ -6,6 +6,7 @@
 #include "device_link/port_candidates.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct PortCheck {
 // Opens `port` with the link's settings, probes it as a pass does and closes it again, the
 // sensor's port too. Never throws SerialError.
 PortCheck check_port(const std::string &port);
+
+// check_port() of a name that leads to a device; nothing for one that leads to none, which is no
+// port to count or to explain.
+std::optional<PortCheck> check_existing_port(const std::string &port);
 
 // check_port() for each candidate of a pass, in the pass's order, less the names that lead to no
 // device. Throws std::filesystem::filesystem_error when the directory cannot be listed.

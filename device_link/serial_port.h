@@ -43,6 +43,8 @@ class SerialError : public std::runtime_error {
     }
     // The device went away while the port was open, such as an adapter pulled out.
     bool device_gone() const { return cause_ == ErrorCause::device_gone; }
+    // The name leads to no device: no port at all, which a pass and a diagnosis never count.
+    bool no_such_port() const { return cause_ == ErrorCause::no_such_port; }
 
   private:
     Kind kind_;

@@ -2,6 +2,7 @@
 // `device` link to the USB interface (ttyACM0 hangs on it directly, ttyUSB0 on a port device
 // below it); the first directory above that has idVendor is the USB device, whose files hold the
 // IDs and the strings the device reported.
+#include "device_link/port_candidates.h"
 #include "port_help/sysfs_usb.h"
 #include "port_help/usb_serial_chips.h"
 
@@ -13,9 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// More links than any device name is made of: the rest is a loop.
-constexpr int kMostLinks = 40;
 
 // The first line of a sysfs file, empty when there is none.
 std::string first_line(const fs::path &file) {
@@ -81,19 +79,6 @@ bool has_tty(const fs::path &interface) {
 
 namespace sysfs {
 
-fs::path follow_links(const fs::path &path) {
-    fs::path current = path;
-    std::error_code error;
-    for (int links = 0; links < kMostLinks && fs::is_symlink(current, error); ++links) {
-        fs::path target = fs::read_symlink(current, error);
-        if (error)
-            break;
-        current =
-            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
-    }
-    return current;
-}
-
 std::optional<AdapterIdentity> adapter_of_tty(const std::string &tty_name,
                                               const std::string &sys_dir) {
     std::error_code error;
@@ -151,7 +136,7 @@ std::vector<UsbInterface> usb_interfaces(const std::string &sys_dir) {
 std::optional<AdapterIdentity> adapter_of(const std::string &port_path,
                                           const std::string &sys_dir) {
     // The kernel's name of the tty: the last target of the port's links (tty.x -> ttyUSB0).
-    return sysfs::adapter_of_tty(sysfs::follow_links(port_path).filename().string(), sys_dir);
+    return sysfs::adapter_of_tty(follow_links(port_path).filename().string(), sys_dir);
 }
 
 std::vector<NamedAdapter> usb_serial_ports(const std::string &sys_dir) {

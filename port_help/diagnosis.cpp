@@ -1,31 +1,19 @@
 #include "port_help/diagnosis.h"
 
-#include "device_link/discovery.h"
-#include "device_link/windows_ports.h"
-#if !defined(_WIN32) && !defined(__APPLE__)
-#include "port_help/sysfs_usb.h"
-#endif
-
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 namespace {
 
-// The name that tells a port apart on this system.
-std::string port_key(const std::string &port) {
-#if defined(_WIN32)
-    return windows_port_name(port);
-#elif defined(__APPLE__)
-    // The dial-in and the callout device of one port, /dev/tty.x and /dev/cu.x, are one.
-    return device_name_of(port);
-#else
-    // The kernel's name of the tty: the last target of the port's links (tty.x -> ttyUSB0).
-    return sysfs::follow_links(port).filename().string();
-#endif
-}
-
-bool answered(const Diagnosis &diagnosis, const std::string &port) {
+// The sensor's port, under any of its names: it answered, or this program's link holds it. Who
+// holds it is the sensor's link, never a program to close.
+bool sensor_port(const Diagnosis &diagnosis, const std::string &port) {
+    const std::string device = device_name_of(port);
     return std::ranges::any_of(diagnosis.checks, [&](const PortCheck &check) {
-        return check.port == port && check.outcome == PortOutcome::answered;
+        return (check.outcome == PortOutcome::answered ||
+                check.outcome == PortOutcome::held_here) &&
+               device_name_of(check.port) == device;
     });
 }
 
@@ -38,34 +26,46 @@ void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
         diagnosis.adapters.push_back(adapter_among(check.port, adapters));
     }
     for (Finding &finding : system_findings(candidates, view, adapters))
-        if (finding.kind != FindingKind::port_in_use || !answered(diagnosis, finding.port))
+        if (finding.kind != FindingKind::port_in_use || !sensor_port(diagnosis, finding.port))
             diagnosis.findings.push_back(finding);
 }
 
 } // namespace
 
-bool same_port(const std::string &a, const std::string &b) {
-    return a == b || port_key(a) == port_key(b);
+namespace {
+
+// The device's own name, without the directory: the system lists its ports in its own device
+// directory, while a pass may look in another that links to them.
+std::string device_file_name(const std::string &port) {
+    return std::filesystem::path(device_name_of(port)).filename().string();
 }
+
+} // namespace
 
 std::optional<AdapterIdentity> adapter_among(const std::string &port,
                                              const std::vector<NamedAdapter> &adapters) {
-    const std::string key = port_key(port);
+    const std::string device = device_file_name(port);
     for (const NamedAdapter &named : adapters)
-        if (port_key(named.port) == key)
+        if (device_file_name(named.port) == device)
             return named.adapter;
     return std::nullopt;
 }
 
 Diagnosis diagnose(const SystemView &view, const std::string &own_port) {
     Diagnosis diagnosis;
+    // Each device once, under the first of its names that a pass lists.
+    std::set<std::string> devices;
+    const std::string own_device = own_port.empty() ? std::string() : device_name_of(own_port);
     for (const std::string &port : candidate_ports(view.dirs.dev)) {
-        if (!own_port.empty() && same_port(port, own_port)) {
+        const std::string device = device_name_of(port);
+        if (!devices.insert(device).second)
+            continue;
+        if (device == own_device) {
             diagnosis.checks.push_back({port, PortOutcome::held_here, 0, {}});
             continue;
         }
-        if (PortCheck check = check_port(port); check.outcome != PortOutcome::no_such_port)
-            diagnosis.checks.push_back(check);
+        if (std::optional<PortCheck> check = check_existing_port(port))
+            diagnosis.checks.push_back(*check);
     }
     add_system_view(diagnosis, view);
     return diagnosis;

@@ -17,22 +17,19 @@ struct Diagnosis {
     std::vector<Finding> findings;
 };
 
-// Every candidate of a pass in the view's device directory. The names that lead to no device are
-// left out, never counted or explained; `own_port`, the port this program's link to the sensor
+// Every candidate of a pass in the view's device directory, each device once (device_name_of()),
+// under the first of its names listed. The names that lead to no device are left out, never
+// counted or explained; `own_port`, the port this program's link to the sensor
 // holds, is reported as held here and not opened. The system's adapters are listed once for the
-// whole diagnosis. A program that holds a port whose check the sensor answered is not named as
-// its holder: it is the sensor, or plays it. Throws std::filesystem::filesystem_error when the
-// directory cannot be listed.
+// whole diagnosis. A program that holds the sensor's port (the check answered, or it is held
+// here) is not named as its holder: it is this program, the sensor, or plays it. Throws
+// std::filesystem::filesystem_error when the directory cannot be listed.
 Diagnosis diagnose(const SystemView &view = {}, const std::string &own_port = {});
 
 // The same for the one port a user named, which is kept even when it leads to no device.
 Diagnosis diagnose_port(const std::string &port, const SystemView &view = {});
 
-// The adapter behind `port` among `adapters` (usb_serial_ports()), matched as the system names
-// its ports: by the kernel's tty name on Linux (tty.x may link to ttyUSB0), by the COM name on
-// Windows (COM7, com7 or \\.\COM7), by the device on macOS (tty.x and cu.x are one port).
+// The adapter behind `port` among `adapters` (usb_serial_ports()): the one whose port is the
+// same device (device_name_of()), by its name in the device directory.
 std::optional<AdapterIdentity> adapter_among(const std::string &port,
                                              const std::vector<NamedAdapter> &adapters);
-
-// Whether two names a pass may try are one port, as adapter_among() matches them.
-bool same_port(const std::string &a, const std::string &b);

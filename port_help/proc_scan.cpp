@@ -21,7 +21,15 @@ std::optional<long> pid_of(const fs::path &entry) {
     return pid;
 }
 
+// The program's whole name, from the command it was started with: the kernel's own short name
+// (comm) keeps only the first 15 bytes. That short name where there is no command: a kernel
+// thread, a process that has ended.
 std::string name_of(const fs::path &process) {
+    std::ifstream command(process / "cmdline", std::ios::binary);
+    std::string program;
+    std::getline(command, program, '\0');
+    if (!program.empty())
+        return fs::path(program).filename().string();
     std::ifstream in(process / "comm");
     std::string name;
     std::getline(in, name);

@@ -11,10 +11,6 @@
 
 namespace sysfs {
 
-// `path` with every symbolic link at its end followed, as the system would to open it,
-// also when the last target is not there; relative targets are taken from the link's directory.
-std::filesystem::path follow_links(const std::filesystem::path &path);
-
 // The adapter of the tty that the kernel names `tty_name` (ttyUSB0, ttyACM0).
 std::optional<AdapterIdentity> adapter_of_tty(const std::string &tty_name,
                                               const std::string &sys_dir);

@@ -1,5 +1,6 @@
 // The findings on Linux: the candidate ports in the device directory and what holds them, the
 // USB serial ports and converters in sysfs, and the programs in /proc that take ports away.
+#include "device_link/port_candidates.h"
 #include "port_help/proc_scan.h"
 #include "port_help/sysfs_usb.h"
 #include "port_help/system_findings.h"
@@ -93,7 +94,7 @@ std::vector<Finding> system_findings(const std::vector<std::string> &candidates,
     std::set<std::string> named_ttys;
     bool device_behind_a_name = false;
     for (const auto &port : candidates) {
-        const fs::path node = sysfs::follow_links(port);
+        const fs::path node = follow_links(port);
         std::error_code error;
         if (!fs::exists(node, error))
             continue; // a name left behind by a device that has gone

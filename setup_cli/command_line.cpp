@@ -13,6 +13,14 @@
 #include <cmath>
 #include <iostream>
 
+#if defined(_WIN32)
+const char *const kPortExample = "COM7";
+#elif defined(__APPLE__)
+const char *const kPortExample = "/dev/cu.usbserial-10";
+#else
+const char *const kPortExample = "/dev/ttyUSB0";
+#endif
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -42,12 +50,13 @@ const char *const kEpilog =
     "  64  the command line or the password input was wrong\n"
     "\n"
     "With join --all: 0 every sensor found joined, 1 at least one did not, 2 no\n"
-    "sensor was found within --find-timeout or before Ctrl+C.\n"
+    "sensor was found within --find-timeout or before Ctrl+C, 3 Ctrl+C twice ended\n"
+    "the run before the answers of the sensors sent the settings came.\n"
     "\n"
     "Examples:\n"
     "  quenlor-setup list\n"
     "  printf '%s\\n' \"$PASSWORD\" | quenlor-setup join \"Café Wi-Fi\" --period \"15 min\"\n"
-    "  quenlor-setup --port /dev/ttyUSB0 join Office --password-file office.pw\n"
+    "  quenlor-setup --port %1 join Office --password-file office.pw\n"
     "  quenlor-setup join Office --all --watch --password-file office.pw\n"
     "  quenlor-setup ports\n"
     "\n"
@@ -64,10 +73,11 @@ constexpr milliseconds kWatchFindTimeout{300000};
 struct Options {
     QCommandLineOption help{{"h", "help"}, "Show this help and end."};
     QCommandLineOption version{{"v", "version"}, "Show the version and end."};
-    QCommandLineOption port{"port",
-                            "Use only this serial port: a path such as /dev/ttyUSB0, "
-                            "or COM7 on Windows; any name will do.",
-                            "PORT"};
+    QCommandLineOption port{
+        "port",
+        QStringLiteral("Use only this serial port, such as %1; any name will do.")
+            .arg(kPortExample),
+        "PORT"};
     QCommandLineOption find_timeout{
         "find-timeout", "How long to keep looking for the sensor (default 10).", "SECONDS"};
     QCommandLineOption device_dir{
@@ -365,7 +375,8 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     if (!parser.parse(arguments))
         usage_error(parser.errorText());
     if (parser.isSet(o.help)) {
-        std::cout << parser.helpText().toStdString() << kEpilog;
+        std::cout << parser.helpText().toStdString()
+                  << QString::fromUtf8(kEpilog).arg(kPortExample).toStdString();
         return std::nullopt;
     }
     if (parser.isSet(o.version)) {

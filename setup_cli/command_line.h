@@ -33,12 +33,15 @@ struct Request {
     std::optional<QString> password_file;
     std::chrono::milliseconds answer_timeout = kAnswerTimeout;
     bool details = false; // join: what support needs to know, on standard error at the end
-    bool all = false;   // join: every sensor that answers, each on its own link
-    bool watch = false; // join --all: keep looking, and set up each sensor as it comes
+    bool all = false;     // join: every sensor that answers, each on its own link
+    bool watch = false;   // join --all: keep looking, and set up each sensor as it comes
 };
 
 // Nothing when the arguments asked for --help or --version, which have then been printed.
 std::optional<Request> read_command_line(const QStringList &arguments);
+
+// A serial port's name as this system gives it, for the examples of the help and the messages.
+extern const char *const kPortExample;
 
 // A time as the messages write it, in the command line's unit: "10 s", "0.5 s".
 std::string seconds_text(std::chrono::milliseconds time);

@@ -3,6 +3,7 @@
 #include "device_link/discovery.h"
 #include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
+#include "setup_cli/finding_lines.h"
 
 #include <QFile>
 #include <filesystem>
@@ -15,6 +16,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A named port that another program holds, said at once rather than after the find time-out:
+// the port stays held while that program runs. With the holder where the system names it.
+RunError held_port_error(const Request &request, const SerialError &e) {
+    const std::string port = request.port->toStdString();
+    std::string message = port + " is in use by another program (" + e.what() +
+                          "): close that program, then run the command again.";
+    for (const Finding &finding : system_findings({port}, SystemView{request.dirs, "/", {}}))
+        if (finding.kind == FindingKind::port_in_use)
+            message += "\n" + finding_line(finding) + ".";
+    return RunError(kNoSensor, message);
+}
+
 // One look: true when the sensor answered. `problem` says why the named port failed this time.
 bool look_once(const Request &request, std::optional<SerialError> &problem) {
     problem.reset();
@@ -24,12 +37,13 @@ bool look_once(const Request &request, std::optional<SerialError> &problem) {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
         // A port that may yet appear or be freed is tried again; a file never becomes a port.
+        if (e.cause() == ErrorCause::in_use)
+            throw held_port_error(request, e);
         if (e.cause() == ErrorCause::not_serial)
             throw RunError(kNoSensor, request.port->toStdString() + " is not a serial port (" +
-                                          e.what() +
-                                          "). Name the sensor's port, such as --port "
-                                          "/dev/ttyUSB0 or --port COM7; quenlor-setup ports "
-                                          "shows the ports it looks at.");
+                                          e.what() + "). Name the sensor's port, such as --port " +
+                                          kPortExample +
+                                          "; quenlor-setup ports shows the ports it looks at.");
         problem = e;
         return false;
     }
@@ -81,7 +95,8 @@ std::string not_found_message(const Request &request, const std::optional<Serial
             return "No sensor found within " + waited + "." + refusals;
         return "No sensor found within " + waited +
                ". Check that the sensor is plugged in, then run the command again; or name its "
-               "port with --port, such as --port /dev/ttyUSB0 or --port COM7.";
+               "port with --port, such as --port " +
+               kPortExample + ".";
     }
     std::string message = "No sensor answered on " + request.port->toStdString() + " within " +
                           waited +

@@ -8,6 +8,7 @@
 #include "setup_cli/enum_table.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
+#include "setup_cli/terminal.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <iostream>
@@ -35,7 +35,8 @@ constexpr std::chrono::milliseconds kLateSensors{2000};
 // How often a wait looks whether Ctrl+C was pressed.
 constexpr std::chrono::milliseconds kInterruptCheck{50};
 
-enum class Result { joined, refused, no_answer, link_failed };
+// not_awaited: the settings went out, and the run ended (Ctrl+C twice) before the answer came.
+enum class Result { joined, refused, no_answer, link_failed, not_awaited };
 
 struct Outcome {
     std::string port;
@@ -50,19 +51,30 @@ struct Reply {
     std::unique_ptr<SerialPort> link;
 };
 
-// Each result as a script reads it in JSON, and as a person reads it on the sensor's line.
+// Each result as a script reads it in JSON, as a person reads it on the sensor's line, and the
+// next step for a sensor that did not join.
 struct ResultNames {
     Result value;
     const char *json;
     const char *text;
+    const char *next_step;
 };
+// The answer names no frame: a sensor whose answer may still come would give it to the next run.
+constexpr const char *kUnplugFirst =
+    "the settings may have reached it and its answer may yet come: unplug it and plug it in again "
+    "before you run the command again (with a longer --timeout if the network is slow to join).";
 constexpr ResultNames kResultNames[] = {
-    {Result::joined, "joined", "joined"},
-    {Result::refused, "refused", "not joined (refused)"},
-    {Result::no_answer, "no-answer", "no answer in time"},
-    {Result::link_failed, "link-failed", "link failed"},
+    {Result::joined, "joined", "joined", nullptr},
+    {Result::refused, "refused", "not joined (refused)",
+     "check the password (capital letters count) and that the network is a 2.4 GHz one within "
+     "the sensor's reach (quenlor-setup list shows the networks it sees), then run the command "
+     "again."},
+    {Result::no_answer, "no-answer", "no answer in time", kUnplugFirst},
+    {Result::link_failed, "link-failed", "link failed",
+     "check that it is plugged in, then run the command again."},
+    {Result::not_awaited, "not-awaited", "settings sent, no answer awaited", kUnplugFirst},
 };
-static_assert(table_of(kResultNames, Result::link_failed));
+static_assert(table_of(kResultNames, Result::not_awaited));
 
 QJsonObject json_row_of(const Outcome &outcome) {
     return QJsonObject{{"port", QFile::decodeName(QByteArray::fromStdString(outcome.port))},
@@ -72,12 +84,9 @@ QJsonObject json_row_of(const Outcome &outcome) {
                        {"result", QLatin1String(row_of(kResultNames, outcome.result).json)}};
 }
 
-// How many times Ctrl+C was pressed. The handler only counts; the main thread reads the count
-// between short waits, and a lock-free atomic may be touched from a handler on any thread.
+// How many times Ctrl+C was pressed. The handler only counts (count_interrupts_in()); the main
+// thread reads the count between short waits.
 std::atomic<int> interrupts{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-extern "C" void note_interrupt(int) { interrupts.fetch_add(1, std::memory_order_relaxed); }
 
 int interrupt_count() { return interrupts.load(std::memory_order_relaxed); }
 
@@ -130,17 +139,13 @@ class Fleet {
   public:
     Fleet(const Request &request, const Bytes &frame) : request_(request), frame_(frame) {
         interrupts = 0;
-        // Left ignored where it was, as in a job started in the background by a shell without
-        // job control.
-        previous_handler_ = std::signal(SIGINT, note_interrupt);
-        if (previous_handler_ == SIG_IGN)
-            std::signal(SIGINT, SIG_IGN);
+        count_interrupts_in(interrupts);
     }
     ~Fleet() {
         stop_ = true;
         for (std::thread &thread : threads_)
             thread.join();
-        std::signal(SIGINT, previous_handler_);
+        stop_counting_interrupts();
     }
     Fleet(const Fleet &) = delete;
     Fleet &operator=(const Fleet &) = delete;
@@ -149,8 +154,19 @@ class Fleet {
         std::cerr << (request_.watch ? "Looking for sensors as they are plugged in (Ctrl+C ends)"
                                      : "Looking for the sensors (Ctrl+C stops)")
                   << "..." << std::endl;
-        look();
+        std::optional<RunError> look_failed;
+        try {
+            look();
+        } catch (const RunError &error) {
+            // The sensors already sent the settings are awaited and recorded all the same.
+            if (started_ == 0)
+                throw;
+            look_failed = error;
+        }
         if (started_ == 0) {
+            // A script reading the array gets one, empty.
+            if (request_.json)
+                std::cout << "[]" << std::endl;
             if (interrupt_count() > 0)
                 throw RunError(kNoSensor, "Interrupted (Ctrl+C) before any sensor was found.");
             throw RunError(kNoSensor,
@@ -158,17 +174,22 @@ class Fleet {
                                ". Check that the sensors are plugged in, then run the command "
                                "again; quenlor-setup ports says what each port did.");
         }
-        if (interrupt_count() == 0) {
+        if (interrupt_count() == 0 && !look_failed) {
             if (request_.watch)
                 std::cerr << "No new sensor for " << seconds_text(request_.find_timeout) << "."
                           << std::endl;
-            std::cerr << "At the last look, " << not_answered_
-                      << (not_answered_ == 1 ? " other port" : " other ports")
-                      << " did not answer as a sensor (quenlor-setup ports says what each did)."
-                      << std::endl;
+            if (not_answered_ > 0)
+                std::cerr << "At the last look, " << not_answered_
+                          << (not_answered_ == 1 ? " other port" : " other ports")
+                          << " did not answer as a sensor (quenlor-setup ports says what each "
+                             "did)."
+                          << std::endl;
         }
         await_the_rest();
-        return finish();
+        const int status = finish();
+        if (look_failed)
+            throw *look_failed;
+        return status;
     }
 
   private:
@@ -199,7 +220,9 @@ class Fleet {
         std::vector<FoundSensor> found;
         try {
             forget_departed();
-            std::set<std::string> skip = busy_;
+            std::set<std::string> skip;
+            for (const auto &[port, outcome] : busy_)
+                skip.insert(port);
             for (const auto &[port, link] : held_)
                 skip.insert(port);
             found = find_all_sensors(request_.dirs.dev, skip, &not_answered_);
@@ -239,7 +262,7 @@ class Fleet {
     void start(FoundSensor sensor) {
         Outcome outcome{sensor.port, serial_of(sensor.port, request_.dirs.sys), Result::no_answer};
         std::cerr << "Sending the settings to the sensor on " << sensor.port << "..." << std::endl;
-        busy_.insert(sensor.port);
+        busy_[sensor.port] = outcome;
         ++started_;
         threads_.emplace_back([this, link = std::move(sensor.link), outcome]() mutable {
             try {
@@ -284,28 +307,38 @@ class Fleet {
         if (busy_.empty())
             return;
         std::cerr << "Ended by Ctrl+C without awaiting the answers of";
-        for (const std::string &port : busy_)
+        for (const auto &[port, outcome] : busy_)
             std::cerr << " " << port;
         std::cerr << ": they count as not joined." << std::endl;
+        // Each has its line and its row all the same: the settings went out.
+        while (!busy_.empty()) {
+            Outcome outcome = busy_.begin()->second;
+            outcome.result = Result::not_awaited;
+            record(outcome);
+        }
     }
 
     void print(Reply reply) {
-        const Outcome &outcome = reply.outcome;
+        held_[reply.outcome.port] = std::move(reply.link);
+        record(reply.outcome);
+    }
+
+    // The sensor's line or JSON row, and its next step when it did not join.
+    void record(const Outcome &outcome) {
         busy_.erase(outcome.port);
-        held_[outcome.port] = std::move(reply.link);
         outcomes_.push_back(outcome);
         if (request_.json_lines) {
             std::cout
                 << QJsonDocument(json_row_of(outcome)).toJson(QJsonDocument::Compact).toStdString()
                 << std::endl;
-            return;
+        } else if (!request_.json) {
+            std::cout << outcome.port;
+            if (outcome.serial)
+                std::cout << " (serial " << name_as_text(*outcome.serial) << ")";
+            std::cout << ": " << row_of(kResultNames, outcome.result).text << std::endl;
         }
-        if (request_.json)
-            return;
-        std::cout << outcome.port;
-        if (outcome.serial)
-            std::cout << " (serial " << name_as_text(*outcome.serial) << ")";
-        std::cout << ": " << row_of(kResultNames, outcome.result).text << std::endl;
+        if (const char *next_step = row_of(kResultNames, outcome.result).next_step)
+            std::cerr << outcome.port << ": " << next_step << std::endl;
     }
 
     int finish() {
@@ -324,12 +357,14 @@ class Fleet {
             std::cerr << summary << std::endl;
         else
             std::cout << summary << std::endl;
+        if (std::ranges::any_of(outcomes_,
+                                [](const Outcome &o) { return o.result == Result::not_awaited; }))
+            return kNoAnswer;
         return static_cast<std::size_t>(joined) == started_ ? kDone : kRefused;
     }
 
     const Request &request_;
     const Bytes &frame_;
-    void (*previous_handler_)(int) = SIG_DFL;
     Replies replies_;
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
@@ -337,8 +372,8 @@ class Fleet {
     std::vector<Outcome> outcomes_;
     // The sensors whose answer has come, by port, with their links, held open until the end.
     std::map<std::string, std::unique_ptr<SerialPort>> held_;
-    // The ports whose answer has not come yet.
-    std::set<std::string> busy_;
+    // The sensors whose answer has not come yet, by port.
+    std::map<std::string, Outcome> busy_;
     // Candidates of the last pass that did not answer as a sensor.
     std::size_t not_answered_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "setup_cli/join_all.h"
 #include "setup_cli/password.h"
 #include "support_details/support_details.h"
+#include "wifi_rules/wifi_rules.h"
 
 #include <iostream>
 
@@ -21,7 +22,7 @@ void print_details(const Request &request, const AttemptRecord &attempt) {
     if (!request.details)
         return;
     std::cerr << "Details for support (the password is not in them):\n"
-              << attempt_details(attempt, request.dirs.sys) << std::flush;
+              << attempt_details(attempt) << std::flush;
 }
 
 } // namespace
@@ -33,7 +34,7 @@ int join_network(const Request &request) {
     refuse_frame_breaking_bytes(password, "The password");
     // As the window warns under its entry: sent all the same, since the user may know better.
     if (passphrase_no_network_takes(password))
-        std::cerr << "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."
+        std::cerr << "Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join."
                   << std::endl;
     if (network_name_too_long(request.network))
         std::cerr << "Wi-Fi network names have at most 32 bytes: the sensor will probably not find "
@@ -45,9 +46,8 @@ int join_network(const Request &request) {
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "
               << "\"" << request.period << "\"..." << std::endl;
-    AttemptRecord attempt;
-    attempt.program = "quenlor-setup " QUENLOR_SETUP_VERSION;
-    attempt.port = s.name();
+    AttemptRecord attempt =
+        attempt_on("quenlor-setup " QUENLOR_SETUP_VERSION, s.name(), request.dirs.sys);
     attempt.ssid = request.network;
     attempt.password_size = password.size();
     attempt.period = request.period;

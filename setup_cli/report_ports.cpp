@@ -1,5 +1,6 @@
 #include "setup_cli/report_ports.h"
 
+#include "device_link/bytes.h"
 #include "device_link/line_settings.h"
 #include "name_text/name_text.h"
 #include "port_help/diagnosis.h"
@@ -34,10 +35,7 @@ std::string what_grants_access() {
 #endif
 }
 
-std::string hex_of(std::uint8_t byte) {
-    const char *digits = "0123456789ABCDEF";
-    return {digits[byte >> 4], digits[byte & 0x0F]};
-}
+std::string hex_of(std::uint8_t byte) { return hex_bytes(Bytes(1, static_cast<char>(byte))); }
 
 // Each outcome as a script reads it in JSON; described() says it to a person, with its details.
 constexpr JsonName<PortOutcome> kOutcomeNames[] = {
@@ -103,10 +101,7 @@ QJsonObject json_of(const PortCheck &check) {
     return row;
 }
 
-// The checks, the adapter behind each port where the system names it, and the findings.
-using Report = Diagnosis;
-
-Report diagnosis_for(const Request &request) {
+Diagnosis diagnosis_for(const Request &request) {
     SystemView view;
     view.dirs = request.dirs;
     if (request.port)
@@ -124,7 +119,7 @@ std::string adapter_line(const AdapterIdentity &adapter) {
 }
 
 // The finding about `port` that says what would grant access to it, if any.
-const Finding *permission_finding(const Report &report, const std::string &port) {
+const Finding *permission_finding(const Diagnosis &report, const std::string &port) {
     for (const Finding &finding : report.findings)
         if (finding.kind == FindingKind::no_permission && finding.port == port)
             return &finding;
@@ -133,14 +128,14 @@ const Finding *permission_finding(const Report &report, const std::string &port)
 
 // What to do about a check; for a refusal of permission, what would grant access where the
 // system says it.
-std::string advice_in(const Report &report, const PortCheck &check) {
+std::string advice_in(const Diagnosis &report, const PortCheck &check) {
     if (check.outcome == PortOutcome::permission_denied)
         if (const Finding *permission = permission_finding(report, check.port))
             return permission_line(*permission);
     return advice_for(check.outcome);
 }
 
-std::string line_of(const Report &report, const PortCheck &check) {
+std::string line_of(const Diagnosis &report, const PortCheck &check) {
     if (check.outcome == PortOutcome::permission_denied)
         return "permission denied (" + check.system_text + "): " + advice_in(report, check);
     return described(check);
@@ -148,7 +143,7 @@ std::string line_of(const Report &report, const PortCheck &check) {
 
 // The findings about no port in particular, or about a port the pass does not try: the port
 // lines say the others.
-bool said_apart(const Report &report, const Finding &finding) {
+bool said_apart(const Diagnosis &report, const Finding &finding) {
     if (finding.kind == FindingKind::no_permission)
         return false;
     return std::none_of(report.checks.begin(), report.checks.end(),
@@ -171,7 +166,7 @@ QJsonObject json_of_adapter(const AdapterIdentity &adapter) {
 // Scripts read one object a port, with its adapter and what the system shows about it; the
 // person reads a line a port, its adapter under it, and the rest of what the system shows on
 // standard error with the summing up.
-void print(const Report &report, bool json) {
+void print(const Diagnosis &report, bool json) {
     if (json) {
         QJsonArray rows;
         for (std::size_t i = 0; i < report.checks.size(); ++i) {
@@ -245,7 +240,7 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
 
 int report_ports(const Request &request) {
     std::cerr << "Trying each serial port once..." << std::endl;
-    const Report report = diagnosis_for(request);
+    const Diagnosis report = diagnosis_for(request);
     print(report, request.json);
     const std::vector<PortCheck> &checks = report.checks;
     sum_up(checks, request);

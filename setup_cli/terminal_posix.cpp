@@ -28,6 +28,20 @@ constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 volatile std::sig_atomic_t caught_signals[std::size(kSignals)];
 volatile std::sig_atomic_t caught_count = 0;
 
+// Where each Ctrl+C is counted, while count_interrupts_in() holds; a lock-free atomic may be
+// touched from a handler on any thread.
+std::atomic<std::atomic<int> *> interrupt_count{nullptr};
+static_assert(std::atomic<std::atomic<int> *>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
+struct sigaction action_before_counting {};
+
+extern "C" void count_interrupt(int) {
+    const int saved_errno = errno;
+    if (std::atomic<int> *count = interrupt_count.load())
+        count->fetch_add(1, std::memory_order_relaxed);
+    errno = saved_errno;
+}
+
 void record_signal(int signal_number) {
     int saved_errno = errno;
     bool known = false;
@@ -84,7 +98,7 @@ class PromptSignals {
     }
 
   private:
-    struct sigaction previous_[std::size(kSignals)] {};
+    struct sigaction previous_[std::size(kSignals)]{};
 };
 
 // Sets the terminal, again when a signal that was recorded interrupts the call.
@@ -202,3 +216,19 @@ std::optional<std::string> read_line_without_echo(const std::string &prompt) {
 }
 
 void prepare_console_output() {}
+
+void count_interrupts_in(std::atomic<int> &count) {
+    interrupt_count = &count;
+    struct sigaction counting {};
+    counting.sa_handler = count_interrupt;
+    sigemptyset(&counting.sa_mask);
+    counting.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &counting, &action_before_counting);
+    if (action_before_counting.sa_handler == SIG_IGN)
+        sigaction(SIGINT, &action_before_counting, nullptr);
+}
+
+void stop_counting_interrupts() {
+    sigaction(SIGINT, &action_before_counting, nullptr);
+    interrupt_count = nullptr;
+}

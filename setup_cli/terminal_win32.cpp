@@ -31,6 +31,19 @@ BOOL WINAPI restore_on_break(DWORD) {
     return FALSE;
 }
 
+// Where each Ctrl+C and Ctrl+Break is counted, while count_interrupts_in() holds.
+std::atomic<std::atomic<int> *> interrupt_count{nullptr};
+static_assert(std::atomic<std::atomic<int> *>::is_always_lock_free);
+
+// Called on a thread of its own that the system starts for the event.
+BOOL WINAPI count_interrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE; // the console closed, the user logs off: the default handling ends it
+    if (std::atomic<int> *count = interrupt_count.load())
+        count->fetch_add(1, std::memory_order_relaxed);
+    return TRUE;
+}
+
 std::optional<std::wstring> read_line() {
     std::wstring line;
     for (;;) {
@@ -98,4 +111,15 @@ void prepare_console_output() {
         return;
     std::atexit(restore_output_code_page);
     SetConsoleCtrlHandler(restore_code_page_on_break, TRUE);
+}
+
+void count_interrupts_in(std::atomic<int> &count) {
+    interrupt_count = &count;
+    // Ctrl+C that the program was started to ignore never reaches a handler.
+    SetConsoleCtrlHandler(count_interrupt, TRUE);
+}
+
+void stop_counting_interrupts() {
+    SetConsoleCtrlHandler(count_interrupt, FALSE);
+    interrupt_count = nullptr;
 }

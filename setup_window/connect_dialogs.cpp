@@ -6,6 +6,7 @@
 #include "setup_window/press_guard.h"
 #include "setup_window/text_colours.h"
 #include "setup_window/window_state.h"
+#include "wifi_rules/wifi_rules.h"
 
 #include <QCheckBox>
 #include <QDialog>

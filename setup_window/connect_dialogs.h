@@ -59,8 +59,8 @@ inline constexpr UiText kStillAnsweringText{
 // open network takes an empty password).
 inline constexpr UiText kPasswordLengthWarning{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi passwords have 8 to 63 "
-                                                          "characters: the sensor will probably "
-                                                          "not join.")};
+                                                          "bytes: the sensor will probably not "
+                                                          "join.")};
 // The same, for a typed network name longer than Wi-Fi allows (OK stays enabled).
 inline constexpr UiText kNetworkNameLengthWarning{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Wi-Fi network names have at most 32 "

@@ -78,9 +78,8 @@ bool typed_network = false;
 
 // The record of what the last OK took, before anything is sent: the password only counted.
 std::shared_ptr<AttemptRecord> record_of_ok() {
-    auto record = std::make_shared<AttemptRecord>();
-    record->program = "quenlor-configurator " QUENLOR_VERSION;
-    record->port = s.name();
+    auto record = std::make_shared<AttemptRecord>(attempt_on(
+        "quenlor-configurator " QUENLOR_VERSION, s.name(), window_options.system.dirs.sys));
     record->ssid = ssid;
     record->password_size = pwd.toUtf8().size();
     record->period = timerCombo->currentText().toUtf8().toStdString();

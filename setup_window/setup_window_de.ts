@@ -68,8 +68,8 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <translation>Der Sensor antwortet noch auf den vorigen Versuch: Bitte warten Sie.</translation>
     </message>
     <message>
-        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
-        <translation>WLAN-Passwörter haben 8 bis 63 Zeichen: Der Sensor wird sich wahrscheinlich nicht verbinden.</translation>
+        <source>Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join.</source>
+        <translation>WLAN-Passwörter haben 8 bis 63 Bytes: Der Sensor wird sich wahrscheinlich nicht verbinden.</translation>
     </message>
     <message>
         <source>The sensor&apos;s answer can take up to a minute.</source>

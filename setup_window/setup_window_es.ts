@@ -68,8 +68,8 @@ la calidad del aire interior en tiempo real.</translation>
         <translation>El sensor aún está respondiendo al intento anterior: espere, por favor.</translation>
     </message>
     <message>
-        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
-        <translation>Las contraseñas wifi tienen de 8 a 63 caracteres: es probable que el sensor no se conecte.</translation>
+        <source>Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join.</source>
+        <translation>Las contraseñas wifi tienen de 8 a 63 bytes: es probable que el sensor no se conecte.</translation>
     </message>
     <message>
         <source>The sensor&apos;s answer can take up to a minute.</source>

@@ -68,8 +68,8 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
         <translation>Le capteur répond encore à la tentative précédente&#xa0;: veuillez patienter.</translation>
     </message>
     <message>
-        <source>Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join.</source>
-        <translation>Les mots de passe Wi-Fi ont de 8 à 63 caractères&#xa0;: le capteur ne se connectera probablement pas.</translation>
+        <source>Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join.</source>
+        <translation>Les mots de passe Wi-Fi ont de 8 à 63 octets&#xa0;: le capteur ne se connectera probablement pas.</translation>
     </message>
     <message>
         <source>The sensor&apos;s answer can take up to a minute.</source>

@@ -1,5 +1,6 @@
 #include "support_details/support_details.h"
 
+#include "device_link/protocol.h"
 #include "name_text/name_text.h"
 #include "port_help/adapter.h"
 
@@ -23,15 +24,49 @@ std::string system_text() {
            ", " + QSysInfo::currentCpuArchitecture().toStdString() + ")";
 }
 
+// The answer byte as the details name it: "06 (ACK)", "15 (NAK)"; "none" for no answer.
+std::string answer_byte_name(Answer answer) {
+    switch (answer) {
+    case Answer::success:
+        return hex_bytes(Bytes(1, kAck)) + " (ACK)";
+    case Answer::failure:
+        return hex_bytes(Bytes(1, kNak)) + " (NAK)";
+    case Answer::none:
+        break;
+    }
+    return "none";
+}
+
 } // namespace
 
-std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir) {
+std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
+                                   const Bytes &period) {
+    // The frame of an empty password is the real frame less the password's bytes, which sat
+    // between the two EOTs.
+    const Bytes frame = build_trame(ssid, Bytes(), period);
+    const std::size_t password_at = 1 + ssid.size() + 1;
+    return hex_bytes(frame.substr(0, password_at)) +
+           " <password: " + std::to_string(password_size) +
+           (password_size == 1 ? " byte> " : " bytes> ") + hex_bytes(frame.substr(password_at));
+}
+
+AttemptRecord attempt_on(const std::string &program, const std::string &port,
+                         const std::string &sys_dir) {
+    AttemptRecord attempt;
+    attempt.program = program;
+    attempt.port = port;
+    if (const std::optional<AdapterIdentity> adapter = adapter_of(port, sys_dir))
+        attempt.adapter = adapter_description(*adapter);
+    return attempt;
+}
+
+std::string attempt_details(const AttemptRecord &attempt) {
     std::string text = "Program: " + attempt.program + "\n";
     text += "System: " + system_text() + "\n";
-    text += "Port: " + attempt.port + "\n";
-    const std::optional<AdapterIdentity> adapter = adapter_of(attempt.port, sys_dir);
+    text += "Port: " + name_as_text(attempt.port) + "\n";
     text += "Adapter: " +
-            (adapter ? adapter_description(*adapter) : std::string("none that the system names")) +
+            (attempt.adapter ? name_as_text(*attempt.adapter)
+                             : std::string("none that the system names")) +
             "\n";
     text += "Network: \"" + name_as_text(attempt.ssid) + "\"\n";
     text += "Period: \"" + name_as_text(attempt.period) + "\"\n";

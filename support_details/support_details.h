@@ -16,7 +16,11 @@
 struct AttemptRecord {
     std::string program; // name and version: "quenlor-setup 1.0.0"
     std::string port;    // as the discovery pass named it
-    Bytes ssid;          // the frame's bytes, as the sensor sent them
+    // The port's adapter as the system described it when the attempt began
+    // (adapter_description()); nothing when it named none. Read then, since after an unplug
+    // the system names no adapter there, or another one.
+    std::optional<std::string> adapter;
+    Bytes ssid; // the frame's bytes, as the sensor sent them
     std::size_t password_size = 0;
     Bytes period;                                                  // UTF-8, as sent
     std::optional<std::chrono::system_clock::time_point> sent;     // the frame went out
@@ -27,6 +31,18 @@ struct AttemptRecord {
     std::string no_answer;
 };
 
-// Plain English lines, the same from every front end, for a support desk to read. `sys_dir` is
-// where Linux's sysfs names the port's adapter; the other systems ignore it.
-std::string attempt_details(const AttemptRecord &attempt, const std::string &sys_dir = kSysDir);
+// The frame as it may be shown to someone helping the user: each byte in hex, but the password's
+// bytes replaced by their count, "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03".
+// It is built without the password, so that no form of it can leak.
+std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
+                                   const Bytes &period);
+
+// The record of an attempt that `program` begins on the sensor's `port`, with what the system
+// says of the port now: its adapter. `sys_dir` is where Linux's sysfs names it (a window's or a
+// command line's SystemView); the other systems ignore it.
+AttemptRecord attempt_on(const std::string &program, const std::string &port,
+                         const std::string &sys_dir = kSysDir);
+
+// Plain English lines, the same from every front end, for a support desk to read; what a device
+// reported is drawn as names are, so that no byte of it reaches a terminal as a control.
+std::string attempt_details(const AttemptRecord &attempt);

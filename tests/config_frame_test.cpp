@@ -1,5 +1,6 @@
 // The configuration frame and the meaning of the sensor's answer.
 #include "device_link/config_frame.h"
+#include "wifi_rules/wifi_rules.h"
 
 #include <QtTest>
 

@@ -829,8 +829,8 @@ class ConnectDialogsTest : public QObject {
         auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
         QCOMPARE(line->isVisible(), warned);
         if (warned)
-            QCOMPARE(line->text(), QString("Wi-Fi passwords have 8 to 63 characters: the sensor "
-                                           "will probably not join."));
+            QCOMPARE(line->text(), QString("Wi-Fi passwords have 8 to 63 bytes: the sensor will "
+                                           "probably not join."));
         QVERIFY(ok_button(dialog)->isEnabled());
         QVERIFY(line->geometry().bottom() < dialog->height());
     }

@@ -95,8 +95,8 @@ class DiscoveryTest : public QObject {
         const std::string twin = dev() + "/cu.twin", held_twin = dev() + "/tty.held";
         QCOMPARE(::symlink(silent.slave_path().c_str(), twin.c_str()), 0);
         QCOMPARE(::symlink(set_up.slave_path().c_str(), held_twin.c_str()), 0);
-        QCOMPARE(device_name_of(twin), silent.link_path());
-        QCOMPARE(device_name_of(silent.link_path()), silent.link_path());
+        QCOMPARE(device_name_of(twin), device_name_of(silent.link_path()));
+        QVERIFY(device_name_of(twin) != device_name_of(set_up.link_path()));
         QCOMPARE(device_name_of("COM7"), std::string("COM7"));
 
         QCOMPARE(scan_serial_ports(dev()), 0);
@@ -112,6 +112,26 @@ class DiscoveryTest : public QObject {
         QCOMPARE(not_answered, std::size_t{1});
         ::unlink(twin.c_str());
         ::unlink(held_twin.c_str());
+    }
+
+    // Beside one silent port, a name that is no other port: a second link to the same tty (one
+    // device, probed once) or a link to nothing (no device). Neither counts among the ports that
+    // did not answer.
+    void onlyPortsThatAreThereCountAsNotAnswering_data() {
+        QTest::addColumn<bool>("toTheSilentTty");
+        QTest::newRow("a second link to the tty") << true;
+        QTest::newRow("a link to nothing") << false;
+    }
+    void onlyPortsThatAreThereCountAsNotAnswering() {
+        QFETCH(bool, toTheSilentTty);
+        PtySensor silent(*dir, "tty.silent");
+        const std::string target = toTheSilentTty ? silent.slave_path() : dev() + "/nowhere";
+        QCOMPARE(::symlink(target.c_str(), (dev() + "/tty.other").c_str()), 0);
+        std::size_t not_answered = 0;
+        QVERIFY(find_all_sensors(dev(), {}, &not_answered).empty());
+        QCOMPARE(not_answered, std::size_t{1});
+        const Bytes probes = silent.received(0ms);
+        QCOMPARE(std::count(probes.begin(), probes.end(), sensor_bytes::kProbe), 1);
     }
 
     void bytesAfterTheAnswerWaitForTheNextRead() {

@@ -223,6 +223,10 @@ class FleetTest : public QObject {
             format == "--json" ? QJsonDocument::fromJson(run.out).array() : json_lines_of(run.out);
         for (const auto &[sensor, result] : expected) {
             QCOMPARE(sensor->frames(), std::vector<Bytes>{kFrame});
+            // A next step on standard error for each sensor that did not join, whatever the
+            // format of standard output.
+            QCOMPARE(run.err.contains("\n" + QByteArray::fromStdString(sensor->port()) + ": "),
+                     sensor != &joins);
             if (json) {
                 const QJsonObject row = row_of(rows, sensor->port());
                 QCOMPARE(row["result"].toString(), QString::fromLatin1(result));
@@ -270,20 +274,34 @@ class FleetTest : public QObject {
         Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith("\n3 of 3 sensors joined\n"));
+        // No other port: none to count.
+        QVERIFY2(!run.err.contains("did not answer as a sensor"), run.err.constData());
     }
 
+    void noSensorWithinTheFindTimeoutEndsWithTwo_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("lines") << QString() << QByteArray();
+        QTest::newRow("JSON: an empty array") << "--json" << QByteArray("[]\n");
+        QTest::newRow("JSON lines: no line") << "--json-lines" << QByteArray();
+    }
     void noSensorWithinTheFindTimeoutEndsWithTwo() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, out);
         PtySensor not_a_sensor(*dir, "tty.not-a-sensor");
         QProcess cli;
         QElapsedTimer timer;
         timer.start();
-        start(cli, join_all({"--find-timeout", "1"}), "s3cret\n");
+        QStringList options{"--find-timeout", "1"};
+        if (!format.isEmpty())
+            options << format;
+        start(cli, join_all(options), "s3cret\n");
         Run run = finish(cli, {}, kFleetRunBound);
         QCOMPARE(run.status, 2);
         QVERIFY(run.err.contains("No sensor found within 1 s"));
         QVERIFY(timer.elapsed() >= 1000);
         QVERIFY(timer.elapsed() < 15000);
-        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.out, out);
     }
 
     // Apart from the other usage errors, which all name a device directory.
@@ -375,8 +393,8 @@ class FleetTest : public QObject {
         QCOMPARE(lines_of(run.out, sensor.port()).size() + lines_of(run.out, twin).size(),
                  qsizetype{1});
         QVERIFY2(run.out.endsWith("\n1 of 1 sensor joined\n"), run.out.constData());
-        QVERIFY2(run.err.contains("At the last look, 0 other ports did not answer as a sensor"),
-                 run.err.constData());
+        // The other name is no other port.
+        QVERIFY2(!run.err.contains("did not answer as a sensor"), run.err.constData());
         ::unlink(twin.c_str());
     }
 
@@ -452,10 +470,22 @@ class FleetTest : public QObject {
         }
     }
 
+    // The sensor sent the settings keeps its line or its row, and the status says that the run
+    // did not await every answer.
+    void ctrlCTwiceEndsAtOnce_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("lines") << QString();
+        QTest::newRow("JSON") << "--json";
+        QTest::newRow("JSON lines") << "--json-lines";
+    }
     void ctrlCTwiceEndsAtOnce() {
+        QFETCH(QString, format);
         PlayedSensor sensor(*dir, "tty.sensor", Reply::silent);
         QProcess cli;
-        start(cli, join_all({"--watch", "--timeout", "60"}), "s3cret\n");
+        QStringList options{"--watch", "--timeout", "60"};
+        if (!format.isEmpty())
+            options << format;
+        start(cli, join_all(options), "s3cret\n");
         QTRY_COMPARE_WITH_TIMEOUT(sensor.frames().size(), std::size_t{1}, 20000);
         QElapsedTimer timer;
         timer.start();
@@ -467,11 +497,20 @@ class FleetTest : public QObject {
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         run = finish(cli, run, kFleetRunBound);
         QVERIFY(timer.elapsed() < 20000); // far less than the 60 s the answer could take
-        QCOMPARE(run.status, 1);
+        QCOMPARE(run.status, 3);
         QVERIFY2(run.err.contains("Ended by Ctrl+C without awaiting the answers of " +
                                   QByteArray::fromStdString(sensor.port())),
                  run.err.constData());
-        QCOMPARE(run.out, QByteArray("0 of 1 sensor joined\n"));
+        const QByteArray port = QByteArray::fromStdString(sensor.port());
+        if (format.isEmpty()) {
+            QCOMPARE(run.out, port + ": settings sent, no answer awaited\n0 of 1 sensor joined\n");
+            return;
+        }
+        const QJsonArray rows =
+            format == "--json" ? QJsonDocument::fromJson(run.out).array() : json_lines_of(run.out);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(row_of(rows, sensor.port())["result"].toString(), QString("not-awaited"));
+        QVERIFY(run.err.contains("0 of 1 sensor joined"));
     }
 
     void ctrlCBeforeAnySensorSaysSo() {

@@ -1,10 +1,10 @@
 // "Sensor not found?" offscreen: the link the waiting window offers after a while, and the dialog
 // that says what each port of the test's device directory did when probed.
 #include "configurator_fixture.h"
-#include "sysfs_tree.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found.h"
 #include "setup_window/not_found_report.h"
+#include "sysfs_tree.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -202,15 +202,6 @@ class NotFoundTest : public QObject {
                                  "S\\x1B\n"),
                  qPrintable(report));
         QVERIFY(!report.contains(QChar(0x1b)));
-    }
-
-    // The system's messages come as UTF-8 on every system, Windows' in another language too.
-    void aSystemMessageIsReadAsUtf8() {
-        QCOMPARE(system_message("Le fichier sp\xc3\xa9"
-                                "cifi\xc3\xa9 est introuvable."),
-                 QStringView(u"Le fichier sp\u00e9cifi\u00e9 est introuvable.").toString());
-        QCOMPARE(system_message("Zugriff verweigert \xe2\x80\x93 \xc3\x9c"),
-                 QStringView(u"Zugriff verweigert \u2013 \u00dc").toString());
     }
 
     // Return and Enter open the dialog from the focused link, as Space does.

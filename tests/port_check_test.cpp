@@ -154,8 +154,8 @@ class PortCheckTest : public QObject {
         QCOMPARE(diagnosis.adapters.size(), std::size_t{2});
         for (const PortCheck &check : diagnosis.checks) {
             QVERIFY(check.port != dir->filePath("tty.gone").toStdString());
-            QCOMPARE(check.outcome, check.port == own.link_path() ? PortOutcome::held_here
-                                                                  : PortOutcome::silent);
+            QCOMPARE(check.outcome,
+                     check.port == own.link_path() ? PortOutcome::held_here : PortOutcome::silent);
         }
         QVERIFY(own.received(300ms).empty());
         link.close();
@@ -164,6 +164,57 @@ class PortCheckTest : public QObject {
         const Diagnosis named = diagnose_port(dir->filePath("tty.gone").toStdString(), view);
         QCOMPARE(named.checks.size(), std::size_t{1});
         QCOMPARE(named.checks[0].outcome, PortOutcome::no_such_port);
+    }
+
+    // One device under two names is checked once, under the first listed: macOS's dial-in and
+    // callout names tty.X and cu.X, and two links to one tty on Linux.
+    void eachDeviceIsCheckedOnce_data() {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("macOS's tty and cu names") << "cu.pair" << false;
+        QTest::newRow("a second link to the tty") << "tty.other" << true;
+    }
+    void eachDeviceIsCheckedOnce() {
+        QFETCH(QString, second);
+        QFETCH(bool, linked);
+        PtySensor first(*dir, "tty.pair");
+        std::unique_ptr<PtySensor> twin;
+        if (linked)
+            QCOMPARE(symlink(first.slave_path().c_str(),
+                             dir->filePath(second).toLocal8Bit().constData()),
+                     0);
+        else
+            twin = std::make_unique<PtySensor>(*dir, second.toStdString());
+        const SystemView view{{dev(), dev() + "/sys", dev() + "/proc"}, dev(), std::nullopt};
+        const Diagnosis diagnosis = diagnose(view);
+        QCOMPARE(diagnosis.checks.size(), std::size_t{1});
+        QCOMPARE(diagnosis.checks[0].port, candidate_ports(dev()).front());
+        Bytes probes = first.received(0ms) + (twin ? twin->received(0ms) : Bytes());
+        QCOMPARE(std::count(probes.begin(), probes.end(), sensor_bytes::kProbe), 1);
+    }
+
+    // The port this program's link holds is the sensor's: whoever else the system says holds it
+    // (here a program of the test's /proc) is not named as a program to close.
+    void theSensorsPortNamesNoHolder() {
+        PtySensor own(*dir, "tty.own");
+        QTemporaryDir system;
+        const QString fd = system.filePath("proc/4242/fd");
+        QVERIFY(QDir().mkpath(fd));
+        QFile comm(system.filePath("proc/4242/comm"));
+        QVERIFY(comm.open(QIODevice::WriteOnly) && comm.write("minicom\n") > 0);
+        comm.close();
+        QCOMPARE(symlink(own.slave_path().c_str(), (fd + "/3").toLocal8Bit().constData()), 0);
+        const SystemView view{
+            {dev(), system.filePath("sys").toStdString(), system.filePath("proc").toStdString()},
+            system.filePath("root").toStdString(),
+            std::nullopt};
+        SerialPort link;
+        link.open(own.link_path());
+        const Diagnosis diagnosis = diagnose(view, link.name());
+        QCOMPARE(diagnosis.checks.size(), std::size_t{1});
+        QCOMPARE(diagnosis.checks[0].outcome, PortOutcome::held_here);
+        for (const Finding &finding : diagnosis.findings)
+            QVERIFY(finding.kind != FindingKind::port_in_use);
     }
 
     void theAdapterAmongTheSystemsList() {

@@ -35,6 +35,13 @@ class ProcScanTest : public QObject {
         comm.write((name + "\n").toUtf8());
     }
 
+    // As the program was started: its path, then its arguments, each ended by a NUL.
+    void addCommand(const QString &pid, const QByteArray &command) {
+        QFile cmdline(proc_ + "/" + pid + "/cmdline");
+        QVERIFY(cmdline.open(QIODevice::WriteOnly));
+        cmdline.write(command);
+    }
+
     void addDescriptor(const QString &pid, int fd, const QString &target) {
         const QString link = proc_ + "/" + pid + "/fd/" + QString::number(fd);
         QVERIFY(symlink(target.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0);
@@ -53,6 +60,10 @@ class ProcScanTest : public QObject {
         addDescriptor("90", 0, "/dev/pts/0");
         addDescriptor("90", 1, "/dev/tty.quenlor"); // a link's name, which the kernel never shows
         addProcess("300", "brltty");
+        // The kernel's short name cut at 15 bytes; the command names the program whole.
+        addProcess("612", "serial-termina");
+        addCommand("612", QByteArray("/opt/tools/serial-terminal-pro\0--port\0/dev/ttyACM1\0", 51));
+        addDescriptor("612", 5, "/dev/ttyACM1");
         // Another user's program, whose descriptors this user may not see.
         QVERIFY(QDir().mkpath(proc_ + "/777"));
         QVERIFY(QFile::link(proc_ + "/4242", proc_ + "/self"));
@@ -66,6 +77,8 @@ class ProcScanTest : public QObject {
             << "/dev/ttyUSB0" << QStringList{"517 screen", "4242 minicom"};
         QTest::newRow("one program") << "/dev/ttyUSB1" << QStringList{"517 screen"};
         QTest::newRow("none") << "/dev/ttyACM0" << QStringList{};
+        QTest::newRow("a name longer than the kernel's short one")
+            << "/dev/ttyACM1" << QStringList{"612 serial-terminal-pro"};
         QTest::newRow("a name that only begins like a held one") << "/dev/ttyUSB" << QStringList{};
     }
     void programsHolding() {

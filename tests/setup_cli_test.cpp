@@ -299,19 +299,24 @@ class SetupCliTest : public QObject {
         const QByteArray home("Home");
         QTest::newRow("found among the ports")
             << false << home << QByteArray("s3cret-pw") << false << false;
-        QTest::newRow("the port named") << true << home << QByteArray("s3cret-pw") << false << false;
+        QTest::newRow("the port named")
+            << true << home << QByteArray("s3cret-pw") << false << false;
         QTest::newRow("7 characters") << false << home << QByteArray("s3cret7") << true << false;
-        QTest::newRow("64, not hexadecimal") << true << home << QByteArray(64, 'g') << true << false;
+        QTest::newRow("64, not hexadecimal")
+            << true << home << QByteArray(64, 'g') << true << false;
         QTest::newRow("64 hexadecimal digits")
             << true << home << QByteArray(64, 'F') << false << false;
-        QTest::newRow("empty: an open network") << false << home << QByteArray("") << false << false;
+        // The limit is in bytes: 40 Cyrillic letters are 80.
+        QTest::newRow("40 Cyrillic letters")
+            << false << home << QByteArray("\xD0\xB6").repeated(40) << true << false;
+        QTest::newRow("empty: an open network")
+            << false << home << QByteArray("") << false << false;
         // The name's limit is in bytes, not characters.
-        QTest::newRow("a name of 32 bytes")
-            << false << QByteArray("Caf\xC3\xA9").repeated(6) + "42" << QByteArray("s3cret-pw")
-            << false << false;
+        QTest::newRow("a name of 32 bytes") << false << QByteArray("Caf\xC3\xA9").repeated(6) + "42"
+                                            << QByteArray("s3cret-pw") << false << false;
         QTest::newRow("a name of 33 bytes in 17 characters")
-            << false << QByteArray("\xC3\xA9").repeated(16) + "x" << QByteArray("s3cret-pw") << false
-            << true;
+            << false << QByteArray("\xC3\xA9").repeated(16) + "x" << QByteArray("s3cret-pw")
+            << false << true;
     }
     void joinNamesThePortAndWarnsAboutThePassword() {
         QFETCH(bool, named);
@@ -331,8 +336,8 @@ class SetupCliTest : public QObject {
         sensor.send(Bytes(1, kAck));
         Run run = finish(cli);
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 characters: the sensor will "
-                                  "probably not join.\n"),
+        QCOMPARE(run.err.contains("Wi-Fi passwords have 8 to 63 bytes: the sensor will probably "
+                                  "not join.\n"),
                  warned);
         QCOMPARE(run.err.contains("Wi-Fi network names have at most 32 bytes: the sensor will "
                                   "probably not find this one.\n"),
@@ -475,6 +480,27 @@ class SetupCliTest : public QObject {
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(advice), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // Held by another program (this test): said at once and first, with the holder's name,
+    // instead of after the find time-out with advice about access rights.
+    void aNamedPortHeldByAnotherProgramIsSaidAtOnce() {
+        PtySensor sensor(*dir, "tty.held");
+        SerialPort holder;
+        holder.open(sensor.link_path());
+        QElapsedTimer timer;
+        timer.start();
+        Run run = run_cli({"--port", QString::fromStdString(sensor.link_path()), "--find-timeout",
+                           "30", "list"});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(timer.elapsed() < 15000, run.err.constData()); // far less than the 30 s
+        const QByteArrayList lines = run.err.split('\n');
+        QVERIFY2(lines.size() > 2 && lines[1].startsWith(QByteArray::fromStdString(
+                                         sensor.link_path() + " is in use by another program")),
+                 run.err.constData());
+        QVERIFY2(run.err.contains("is held by setup_cli_test (process"), run.err.constData());
+        QVERIFY(!run.err.contains("No sensor answered"));
+        QVERIFY(!run.err.contains("dialout"));
     }
 
     void theSensorIsLookedForAgainEveryHalfSecond() {

@@ -1,6 +1,8 @@
 // The details a user hands support about one attempt: every fact but the password.
 #include "support_details/support_details.h"
+#include "sysfs_tree.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,35 @@ class SupportDetailsTest : public QObject {
         QVERIFY2(lines[8].startsWith("Answer: 15 (NAK) at " +
                                      sent.addMSecs(2500).toString("yyyy-MM-ddTHH:mm:ss.500")),
                  qPrintable(lines[8]));
+    }
+
+    // The adapter as the system named it when the attempt began, drawn as names are: its maker
+    // may put any bytes in its strings, an escape sequence for the terminal too; and an unplug
+    // after the attempt began, which takes the adapter out of the system's view, changes nothing.
+    void theAdapterAsItWasAtTheAttempt_data() {
+        QTest::addColumn<bool>("unplugged");
+        QTest::newRow("plugged in") << false;
+        QTest::newRow("unplugged since") << true;
+    }
+    void theAdapterAsItWasAtTheAttempt() {
+        QFETCH(bool, unplugged);
+        QTemporaryDir dir;
+        SysfsTree sys(dir.filePath("sys"));
+        const QString device =
+            sys.addUsbDevice(2, "1234", "abcd", "Maker\x1b[2J", "Serial", "A1\x07");
+        sys.addSerialTty(sys.addInterface(device, 0, "ch341"), "ttyUSB0");
+        const std::string port = dir.filePath("tty.usb").toStdString();
+        QCOMPARE(::symlink("ttyUSB0", port.c_str()), 0);
+
+        AttemptRecord attempt = attempt_on("quenlor-setup 1.0.0", port, sys.root().toStdString());
+        if (unplugged)
+            QVERIFY(QDir(sys.root()).removeRecursively());
+        const QString text = QString::fromStdString(attempt_details(attempt));
+        const QStringList adapter = text.split('\n').filter(QRegularExpression("^Adapter: "));
+        QCOMPARE(adapter.size(), 1);
+        QCOMPARE(adapter[0],
+                 "Adapter: WCH CH340/CH341 (Maker\\x1B[2J), USB 1234:abcd, serial A1\\x07");
+        QVERIFY(!text.contains(QChar(0x1b)) && !text.contains(QChar(0x07)));
     }
 
     void howTheWaitEnded_data() {

@@ -64,7 +64,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
                      "2.4 GHz one within the sensor's reach."},
     {kStillAnsweringText, "The sensor is still answering the previous attempt: please wait."},
     {kPasswordLengthWarning,
-     "Wi-Fi passwords have 8 to 63 characters: the sensor will probably not join."},
+     "Wi-Fi passwords have 8 to 63 bytes: the sensor will probably not join."},
     {kConnectingAdvice, "The sensor's answer can take up to a minute."},
     {kNoAnswerAdvice, "The settings may have reached it: a late answer still shows here. To try "
                       "again at once, unplug the sensor and plug it in again."},

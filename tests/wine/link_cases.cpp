@@ -15,6 +15,7 @@
 #include "port_help/system_findings.h"
 #include "setup_cli/terminal.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -248,6 +249,66 @@ void a_diagnosis_leaves_out_the_absent_ports() {
     check(!s.is_open(), "no port is left open");
 }
 
+// COM1 to COM256 but COM3 (silent) and COM7 (the sensor) lead to no device: join --all's count
+// of the ports that did not answer holds COM3, and of COM1 to COM4 those that the machine's own
+// ports make exist, never the absent ones.
+void join_all_counts_only_the_ports_that_are_there() {
+    std::size_t hosts_own = 0;
+    for (const char *port : {"COM1", "COM2", "COM4"})
+        if (check_port(port).outcome != PortOutcome::no_such_port)
+            ++hosts_own;
+    std::size_t not_answered = 0;
+    const std::vector<FoundSensor> found = find_all_sensors(kDeviceDir, {}, &not_answered);
+    check(found.size() == 1 && found[0].port == "COM7", "the sensor on COM7 was found");
+    std::printf("did not answer: %zu (the machine's own: %zu)\n", not_answered, hosts_own);
+    check(not_answered == 1 + hosts_own, "only COM3 and the machine's own ports count as silent");
+}
+
+// Ctrl+C twice, as the console sends it: each press is counted and the program goes on, so that
+// join --all can write its record after the second. (Wine sends no Ctrl+Break to a process group
+// of 0, and its C runtime, unlike Windows' own, leaves a SIGINT handler installed: this case
+// shows the console's events reaching the handler, not what signal() would lose on Windows.)
+void a_second_ctrl_c_is_counted_too() {
+    // Run with its output to a pipe, the program is in no console that can send the events: it
+    // gets one of its own, as a program started from a console window is.
+    FreeConsole();
+    check(AllocConsole() != 0, "the program has a console");
+    std::atomic<int> count{0};
+    count_interrupts_in(count);
+    int pressed = 0;
+    for (const char *name : {"Ctrl+C", "Ctrl+C again"}) {
+        ++pressed;
+        check(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0,
+              std::string("the console sent ") + name);
+        const auto give_up = Clock::now() + 5s;
+        while (count.load() < pressed && Clock::now() < give_up)
+            Sleep(10);
+        check(count.load() == pressed, std::string(name) + " was counted");
+    }
+    stop_counting_interrupts();
+    std::printf("counted: %d\n", count.load());
+}
+
+// The system's message for a port that is not there, on a Russian Windows (the suite runs this
+// case so): Windows gives it as UTF-16, the link passes it on as UTF-8, whatever the code page.
+void a_system_message_that_is_not_ascii_is_read_as_utf8() {
+    SerialPort port;
+    try {
+        port.open("COM200");
+        check(false, "COM200, where no device is mapped, did not open");
+    } catch (const SerialError &error) {
+        const std::string what = error.what();
+        std::printf("reported: %s\n", what.c_str());
+        check(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, what.data(),
+                                  static_cast<int>(what.size()), nullptr, 0) > 0,
+              "the message is UTF-8");
+        // Cyrillic letters, U+0400 to U+04FF, are D0 or D1 and one more byte in UTF-8.
+        const bool cyrillic =
+            what.find('\xD0') != std::string::npos || what.find('\xD1') != std::string::npos;
+        check(cyrillic, "the system's Russian words came through");
+    }
+}
+
 void network_list_exchange() {
     SerialPort port;
     open_case_port(port);
@@ -329,6 +390,11 @@ const std::map<std::string, void (*)()> cases{
     {"discovery_takes_the_first_port_that_answers", discovery_takes_the_first_port_that_answers},
     {"discovery_without_a_sensor_finds_nothing", discovery_without_a_sensor_finds_nothing},
     {"network_list_exchange", network_list_exchange},
+    {"join_all_counts_only_the_ports_that_are_there",
+     join_all_counts_only_the_ports_that_are_there},
+    {"a_second_ctrl_c_is_counted_too", a_second_ctrl_c_is_counted_too},
+    {"a_system_message_that_is_not_ascii_is_read_as_utf8",
+     a_system_message_that_is_not_ascii_is_read_as_utf8},
     {"a_diagnosis_leaves_out_the_absent_ports", a_diagnosis_leaves_out_the_absent_ports},
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},

@@ -277,8 +277,9 @@ struct Case {
     std::string name;
     std::vector<int> ports; // COM numbers a pseudo-terminal plays; the others are absent
     std::function<std::string(Ports &)> play;
-    SerialList serial_list = {}; // the system's list of serial ports
-    bool busy_line = false;      // COM1's line is kept busy from before the program starts
+    SerialList serial_list = {};    // the system's list of serial ports
+    bool busy_line = false;         // COM1's line is kept busy from before the program starts
+    const char *language = nullptr; // the locale the program runs in (LC_ALL), when not this one's
 };
 
 const SerialList kPastCom256{{"\\Device\\VCP0", "COM302"},
@@ -322,6 +323,14 @@ const std::vector<Case> cases{
      kBluetooth},
     {"discovery_without_a_sensor_finds_nothing", {5}, discovery_without_a_sensor_finds_nothing},
     {"a_diagnosis_leaves_out_the_absent_ports", {3, 7}, the_sensor_answers_on_com7},
+    {"join_all_counts_only_the_ports_that_are_there", {3, 7}, the_sensor_answers_on_com7},
+    {"a_second_ctrl_c_is_counted_too", {}, nothing_to_play},
+    {"a_system_message_that_is_not_ascii_is_read_as_utf8",
+     {},
+     nothing_to_play,
+     {},
+     false,
+     "ru_RU.UTF-8"},
     {"network_list_exchange", {link_case::kPort}, network_list_exchange},
     {"configuration_frame_ack", {link_case::kPort}, configuration_frame_answered_with(kAck)},
     {"configuration_frame_nak", {link_case::kPort}, configuration_frame_answered_with(kNak)},
@@ -345,7 +354,15 @@ std::string run_case(WineSession &wine, const std::string &program, const Case &
     wine.list_serial_ports(c.serial_list);
     int busy = c.busy_line ? ports[link_case::kPort]->fill_line(link_case::kFiller) : -1;
     std::string sensor_side;
+    const char *before = std::getenv("LC_ALL");
+    const std::string language_before = before ? before : "";
+    if (c.language)
+        setenv("LC_ALL", c.language, 1);
     WineRun run = wine.run(program, {c.name}, kCaseBound, [&] { sensor_side = c.play(ports); });
+    if (c.language && before)
+        setenv("LC_ALL", language_before.c_str(), 1);
+    else if (c.language)
+        unsetenv("LC_ALL");
     if (busy >= 0)
         ::close(busy);
     took = run.took;

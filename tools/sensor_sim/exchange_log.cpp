@@ -1,5 +1,6 @@
 #include "sensor_sim/exchange_log.h"
 
+#include "device_link/bytes.h"
 #include "name_text/name_text.h"
 
 #include <cstdio>
@@ -30,13 +31,5 @@ void ExchangeLog::line(const std::string &text) {
 }
 
 std::string readable_and_hex(const std::string &bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        if (!hex.empty())
-            hex += ' ';
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0x0F];
-    }
-    return "\"" + name_as_text(bytes) + "\" [" + hex + "]";
+    return "\"" + name_as_text(bytes) + "\" [" + hex_bytes(bytes) + "]";
 }
