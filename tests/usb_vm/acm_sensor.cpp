@@ -3,7 +3,10 @@
 // dummy_hcd. It answers as the simulator does (the same protocol code and options), and it reads
 // what the host does with its control lines: Linux's cdc-acm sends DTR and RTS to the device in a
 // SET_CONTROL_LINE_STATE request, which the gadget's tty does not pass on, so the request is read
-// from usbmon's text of the gadget's bus. Every change is logged ("control lines: DTR on, RTS on"),
+// from usbmon's text of the gadget's bus. usbmon records the request as the host submits it,
+// before the host's open returns and so before its first byte: every request recorded is read
+// before the bytes that came with them are looked at. usbmon's text cannot be waited for with
+// select() (it has no poll), so it is also read every kLinesLook. Every change is logged ("control lines: DTR on, RTS on"),
 // and with --dtr-only the sensor behaves like firmware that waits for a terminal: it reads
 // nothing and sends nothing while DTR is low. When the gadget is unplugged its tty hangs up; the
 // sensor opens it again and waits for the host to come back. Runs until it is killed.
@@ -26,7 +29,6 @@
 #include <sys/select.h>
 #include <system_error>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,8 @@ namespace {
 // The host's control lines as the SET_CONTROL_LINE_STATE request's value carries them.
 constexpr unsigned kDtr = 1;
 constexpr unsigned kRts = 2;
+
+constexpr std::chrono::milliseconds kLinesLook{50};
 
 [[noreturn]] void fail(const std::string &what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -51,30 +55,6 @@ std::optional<unsigned> control_line_state(const std::string &line) {
         request != "22")
         return std::nullopt;
     return static_cast<unsigned>(std::stoul(value, nullptr, 16));
-}
-
-// usbmon's text cannot be waited for with select() (it has no poll), so a thread reads it and
-// writes each control line state the host sends as one byte into `to`.
-std::thread watch_control_lines(int usbmon, int to) {
-    return std::thread([usbmon, to] {
-        std::string text;
-        char chunk[4096];
-        for (;;) {
-            ssize_t n = read(usbmon, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            text.append(chunk, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = text.find('\n')) != std::string::npos;) {
-                if (auto state = control_line_state(text.substr(0, end))) {
-                    char byte = static_cast<char>(*state);
-                    [[maybe_unused]] ssize_t w = write(to, &byte, 1);
-                }
-                text.erase(0, end + 1);
-            }
-        }
-    });
 }
 
 int open_raw(const std::string &tty) {
@@ -158,7 +138,7 @@ class GadgetSensor {
         : settings_(std::move(settings)), options_(read_options(settings_)), log_(log) {
         sensor_.emplace(options_.networks, options_.behaviour, log_);
         tty_ = open_raw(settings_.tty);
-        if (pipe(lines_pipe_) != 0 || pipe(reread_pipe) != 0)
+        if (pipe(reread_pipe) != 0)
             fail("pipe");
         struct sigaction action {};
         action.sa_handler = on_hangup_signal;
@@ -166,28 +146,29 @@ class GadgetSensor {
         sigemptyset(&action.sa_mask);
         sigaction(SIGHUP, &action, nullptr);
         if (!settings_.lines.empty()) {
-            int usbmon = open(settings_.lines.c_str(), O_RDONLY | O_CLOEXEC);
-            if (usbmon < 0)
+            usbmon_ = open(settings_.lines.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (usbmon_ < 0)
                 fail("open " + settings_.lines);
-            std::thread(watch_control_lines(usbmon, lines_pipe_[1])).detach();
         }
     }
 
     void serve() {
-        const int last = std::max({tty_, lines_pipe_[0], reread_pipe[0]});
+        const int last = std::max(tty_, reread_pipe[0]);
         if (last >= FD_SETSIZE)
             throw std::runtime_error("descriptor beyond select()'s range");
         for (;;) {
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(tty_, &readable);
-            FD_SET(lines_pipe_[0], &readable);
             FD_SET(reread_pipe[0], &readable);
             fd_set writable;
             FD_ZERO(&writable);
             if (!out_.bytes.empty())
                 FD_SET(tty_, &writable);
-            std::optional<timeval> wait = wait_time(next_wake(*sensor_, out_));
+            std::optional<Clock::time_point> wake = next_wake(*sensor_, out_);
+            if (usbmon_ >= 0 && (!wake || *wake > Clock::now() + kLinesLook))
+                wake = Clock::now() + kLinesLook;
+            std::optional<timeval> wait = wait_time(wake);
             int ready = select(std::max(tty_, last) + 1, &readable, &writable, nullptr,
                                wait ? &*wait : nullptr);
             if (ready < 0 && errno != EINTR)
@@ -196,8 +177,7 @@ class GadgetSensor {
                 continue;
             if (FD_ISSET(reread_pipe[0], &readable))
                 reread_options();
-            if (FD_ISSET(lines_pipe_[0], &readable))
-                read_control_lines();
+            read_control_lines();
             if (!out_.bytes.empty())
                 write_out(tty_, out_, log_);
             if (FD_ISSET(tty_, &readable) && !read_host())
@@ -223,11 +203,27 @@ class GadgetSensor {
         log_.note("options read");
     }
 
+    // Every SET_CONTROL_LINE_STATE request that usbmon has recorded so far.
     void read_control_lines() {
-        char state = 0;
-        if (read(lines_pipe_[0], &state, 1) != 1)
+        if (usbmon_ < 0)
             return;
-        unsigned lines = static_cast<unsigned char>(state);
+        char chunk[4096];
+        for (;;) {
+            ssize_t n = read(usbmon_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            usbmon_text_.append(chunk, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = usbmon_text_.find('\n')) != std::string::npos;) {
+                if (auto lines = control_line_state(usbmon_text_.substr(0, end)))
+                    control_lines(*lines);
+                usbmon_text_.erase(0, end + 1);
+            }
+        }
+    }
+
+    void control_lines(unsigned lines) {
         log_.note(std::string("control lines: DTR ") + ((lines & kDtr) ? "on" : "off") +
                   ", RTS " + ((lines & kRts) ? "on" : "off"));
         // Firmware that waits for DTR starts afresh each time the host raises it.
@@ -269,7 +265,8 @@ class GadgetSensor {
     std::optional<Sensor> sensor_;
     Outgoing out_;
     int tty_ = -1;
-    int lines_pipe_[2] = {-1, -1};
+    int usbmon_ = -1;
+    std::string usbmon_text_;
     unsigned lines_ = 0;
 };
 
