@@ -102,6 +102,10 @@ void SerialPort::open(const std::string &name) {
             throw os_error("read settings of " + name);
         if (ioctl(fd, TIOCEXCL) != 0)
             throw os_error("claim " + name, PortCall::open);
+        // DTR and RTS are left to the system, which raises both as the port opens, before our
+        // first byte, and drops them as it closes (HUPCL stays set): a sensor whose firmware
+        // sends nothing until DTR is raised answers the first probe, as on Windows
+        // (comm_settings.h). The USB suite's CDC ACM modem checks it (tests/usb_vm).
         cfmakeraw(&tio);
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);

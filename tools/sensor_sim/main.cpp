@@ -2,6 +2,7 @@
 // can be tried, shown and tested without the device. It serves one configurator after another
 // until SIGINT or SIGTERM, then removes its link.
 #include "sensor_sim/exchange_log.h"
+#include "sensor_sim/line_output.h"
 #include "sensor_sim/options.h"
 #include "sensor_sim/pty_link.h"
 #include "sensor_sim/sensor.h"
@@ -39,52 +40,6 @@ void catch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The time until `due`, rounded up so that we never wake just before it and spin; nothing waits
-// for input alone.
-std::optional<timeval> wait_time(std::optional<Clock::time_point> due) {
-    if (!due)
-        return std::nullopt;
-    auto left = std::chrono::ceil<std::chrono::microseconds>(*due - Clock::now());
-    auto micros = std::max<std::chrono::microseconds::rep>(left.count(), 0);
-    return timeval{static_cast<time_t>(micros / 1'000'000),
-                   static_cast<suseconds_t>(micros % 1'000'000)};
-}
-
-// A pseudo-terminal takes a few kilobytes at once; a sensor's UART sends its whole reply while the
-// host reads it. What the line has not taken goes out as it takes it, unless it takes nothing for
-// this long: nobody reads the line, and a real sensor's bytes would be lost as well.
-constexpr std::chrono::seconds kUnreadLine{2};
-
-// The bytes still to go out, and when the line last took some.
-struct Outgoing {
-    std::string bytes;
-    Clock::time_point taken;
-};
-
-// Writes what the line takes now; drops the rest once the line has taken nothing for kUnreadLine.
-void write_out(int master, Outgoing &out, ExchangeLog &log) {
-    while (!out.bytes.empty()) {
-        ssize_t n = write(master, out.bytes.data(), out.bytes.size());
-        if (n <= 0)
-            break;
-        out.bytes.erase(0, static_cast<std::size_t>(n));
-        out.taken = Clock::now();
-    }
-    if (!out.bytes.empty() && Clock::now() - out.taken >= kUnreadLine) {
-        log.note("the line is full, nobody reads it: " + std::to_string(out.bytes.size()) +
-                 " bytes dropped");
-        out.bytes.clear();
-    }
-}
-
-void send(int master, const Reply &reply, Outgoing &out, ExchangeLog &log) {
-    if (out.bytes.empty())
-        out.taken = Clock::now();
-    out.bytes += reply.bytes;
-    write_out(master, out, log);
-    log.to_host(reply.what, reply.bytes);
-}
-
 // Waits with select(), not poll(): macOS's poll() does not serve a pseudo-terminal.
 void serve(int master, Sensor &sensor, ExchangeLog &log) {
     if (master >= FD_SETSIZE || stop_pipe[0] >= FD_SETSIZE)
@@ -97,13 +52,9 @@ void serve(int master, Sensor &sensor, ExchangeLog &log) {
         FD_SET(stop_pipe[0], &readable);
         fd_set writable;
         FD_ZERO(&writable);
-        std::optional<Clock::time_point> due = sensor.next_due();
-        if (!out.bytes.empty()) {
+        if (!out.bytes.empty())
             FD_SET(master, &writable);
-            if (!due || out.taken + kUnreadLine < *due)
-                due = out.taken + kUnreadLine;
-        }
-        std::optional<timeval> wait = wait_time(due);
+        std::optional<timeval> wait = wait_time(next_wake(sensor, out));
         int ready = select(std::max(master, stop_pipe[0]) + 1, &readable, &writable, nullptr,
                            wait ? &*wait : nullptr);
         if (ready < 0 && errno != EINTR)
