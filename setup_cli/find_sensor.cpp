@@ -41,7 +41,8 @@ bool look_once(const Request &request, std::optional<SerialError> &problem) {
                                           "there are.");
         if (e.cause() == ErrorCause::not_serial)
             throw RunError(kNoSensor, request.port->toStdString() + " is not a serial port (" +
-                                          e.what() + "). Name the sensor's port, such as --port " +
+                                          without_full_stop(e.what()) +
+                                          "). Name the sensor's port, such as --port " +
                                           system_terms(kThisSystem).port_example +
                                           "; quenlor-setup ports shows the ports it looks at.");
         problem = e;
