@@ -23,6 +23,7 @@ constexpr std::uint32_t invalid_function = 1;
 constexpr std::uint32_t file_not_found = 2;
 constexpr std::uint32_t path_not_found = 3;
 constexpr std::uint32_t access_denied = 5;
+constexpr std::uint32_t not_ready = 21;
 constexpr std::uint32_t bad_command = 22;
 constexpr std::uint32_t gen_failure = 31;
 constexpr std::uint32_t sharing_violation = 32;

@@ -15,6 +15,7 @@ static_assert(windows_error::invalid_function == ERROR_INVALID_FUNCTION);
 static_assert(windows_error::file_not_found == ERROR_FILE_NOT_FOUND);
 static_assert(windows_error::path_not_found == ERROR_PATH_NOT_FOUND);
 static_assert(windows_error::access_denied == ERROR_ACCESS_DENIED);
+static_assert(windows_error::not_ready == ERROR_NOT_READY);
 static_assert(windows_error::bad_command == ERROR_BAD_COMMAND);
 static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
 static_assert(windows_error::sharing_violation == ERROR_SHARING_VIOLATION);
@@ -44,14 +45,26 @@ std::string system_message(DWORD code) {
     return message;
 }
 
-SerialError os_error(const std::string &what, PortCall call = PortCall::io) {
-    DWORD code = GetLastError();
+std::string os_message(const std::string &what, DWORD code) {
     std::string message = what + ": error " + std::to_string(code);
     std::string text = system_message(code);
     if (!text.empty())
         message += " " + text;
-    return SerialError(SerialError::Kind::os, static_cast<int>(code), message,
+    return message;
+}
+
+SerialError os_error(const std::string &what, PortCall call = PortCall::io) {
+    DWORD code = GetLastError();
+    return SerialError(SerialError::Kind::os, static_cast<int>(code), os_message(what, code),
                        windows_error_cause(call, code));
+}
+
+// The state of an open port that cannot be read is a device that has gone, whatever number the
+// system gives for it (device_hung_up() says the same).
+SerialError state_lost_error() {
+    DWORD code = GetLastError();
+    return SerialError(SerialError::Kind::os, static_cast<int>(code),
+                       os_message("device has gone away", code), ErrorCause::device_gone);
 }
 
 HANDLE native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -186,7 +199,7 @@ bool SerialPort::fill_buffer(Clock::time_point deadline) {
             // A device that has gone away may go on giving empty reads at each time-out; the
             // state of the port, which cannot be read then, is what tells that it has gone.
             if (!known)
-                throw os_error("device has gone away");
+                throw state_lost_error();
             if (Clock::now() >= deadline)
                 return false;
             continue;

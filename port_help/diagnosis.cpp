@@ -17,6 +17,26 @@ bool sensor_port(const Diagnosis &diagnosis, const std::string &port) {
     });
 }
 
+bool some_port_exists(const Diagnosis &diagnosis) {
+    return std::ranges::any_of(diagnosis.checks, [](const PortCheck &check) {
+        return check.outcome != PortOutcome::no_such_port;
+    });
+}
+
+// Whether the finding belongs under the checks. "No serial device" is said from the list of
+// ports shown, never beside a port that is there: the system's USB devices (none for a PC's own
+// COM1, nor under Wine) do not count them all.
+bool said_with(const Diagnosis &diagnosis, const Finding &finding) {
+    switch (finding.kind) {
+    case FindingKind::port_in_use:
+        return !sensor_port(diagnosis, finding.port);
+    case FindingKind::no_serial_device:
+        return !some_port_exists(diagnosis);
+    default:
+        return true;
+    }
+}
+
 // The adapters and the findings of the checks made.
 void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
     const std::vector<NamedAdapter> adapters = usb_serial_ports(view.dirs.sys);
@@ -26,7 +46,7 @@ void add_system_view(Diagnosis &diagnosis, const SystemView &view) {
         diagnosis.adapters.push_back(adapter_among(check.port, adapters));
     }
     for (Finding &finding : system_findings(candidates, view, adapters))
-        if (finding.kind != FindingKind::port_in_use || !sensor_port(diagnosis, finding.port))
+        if (said_with(diagnosis, finding))
             diagnosis.findings.push_back(finding);
 }
 

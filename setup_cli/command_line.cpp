@@ -5,6 +5,7 @@
 #include "setup_cli/join_network.h"
 #include "setup_cli/list_networks.h"
 #include "setup_cli/report_ports.h"
+#include "setup_cli/system_terms.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,13 +14,6 @@
 #include <cmath>
 #include <iostream>
 
-#if defined(_WIN32)
-const char *const kPortExample = "COM7";
-#elif defined(__APPLE__)
-const char *const kPortExample = "/dev/cu.usbserial-10";
-#else
-const char *const kPortExample = "/dev/ttyUSB0";
-#endif
 
 namespace {
 
@@ -37,31 +31,6 @@ const char *const kAfterCommands =
     "is not a terminal, else it is asked for on the terminal without echo. The line\n"
     "end (LF or CR LF) is not part of it; an empty line is an empty password.";
 
-const char *const kEpilog =
-    "\n"
-    "Exit status:\n"
-    "  0   the sensor joined the network, or the whole list was printed; ports: the\n"
-    "      sensor answered on one of the ports\n"
-    "  1   the sensor could not join the network (password, network out of reach)\n"
-    "  2   no sensor found, --port is not a serial port, or --device-dir cannot be\n"
-    "      listed\n"
-    "  3   the sensor did not answer in time, or its list of networks was cut\n"
-    "  4   the link to the sensor failed (unplugged)\n"
-    "  64  the command line or the password input was wrong\n"
-    "\n"
-    "With join --all: 0 every sensor found joined, 1 at least one did not, 2 no\n"
-    "sensor was found within --find-timeout or before Ctrl+C, 3 Ctrl+C twice ended\n"
-    "the run before the answers of the sensors sent the settings came.\n"
-    "\n"
-    "Examples:\n"
-    "  quenlor-setup list\n"
-    "  printf '%s\\n' \"$PASSWORD\" | quenlor-setup join \"Café Wi-Fi\" --period \"15 min\"\n"
-    "  quenlor-setup --port %1 join Office --password-file office.pw\n"
-    "  quenlor-setup join Office --all --watch --password-file office.pw\n"
-    "  quenlor-setup ports\n"
-    "\n"
-    "See quenlor-setup(1) for more.\n";
-
 const char *const kTryHelp = "\nRun quenlor-setup --help to see how it is used.";
 
 constexpr double kMaxSeconds = 86400;
@@ -76,7 +45,7 @@ struct Options {
     QCommandLineOption port{
         "port",
         QStringLiteral("Use only this serial port, such as %1; any name will do.")
-            .arg(kPortExample),
+            .arg(system_terms(kThisSystem).port_example),
         "PORT"};
     QCommandLineOption find_timeout{
         "find-timeout", "How long to keep looking for the sensor (default 10).", "SECONDS"};
@@ -128,7 +97,14 @@ struct Options {
     // Not offered: there only to explain why a password on the command line is refused.
     QCommandLineOption password{"password", "", "PASSWORD"};
 
-    Options() { password.setFlags(QCommandLineOption::HiddenFromHelp); }
+    Options() {
+        password.setFlags(QCommandLineOption::HiddenFromHelp);
+        // Ports on Windows are no files in a directory; the options stay for the tests.
+        if (!system_terms(kThisSystem).device_dirs) {
+            device_dir.setFlags(QCommandLineOption::HiddenFromHelp);
+            sys_dir.setFlags(QCommandLineOption::HiddenFromHelp);
+        }
+    }
 
     // In the help's order.
     QList<QCommandLineOption> all() const {
@@ -375,8 +351,7 @@ std::optional<Request> read_command_line(const QStringList &arguments) {
     if (!parser.parse(arguments))
         usage_error(parser.errorText());
     if (parser.isSet(o.help)) {
-        std::cout << parser.helpText().toStdString()
-                  << QString::fromUtf8(kEpilog).arg(kPortExample).toStdString();
+        std::cout << parser.helpText().toStdString() << help_epilog(system_terms(kThisSystem));
         return std::nullopt;
     }
     if (parser.isSet(o.version)) {

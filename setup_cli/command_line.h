@@ -40,8 +40,5 @@ struct Request {
 // Nothing when the arguments asked for --help or --version, which have then been printed.
 std::optional<Request> read_command_line(const QStringList &arguments);
 
-// A serial port's name as this system gives it, for the examples of the help and the messages.
-extern const char *const kPortExample;
-
 // A time as the messages write it, in the command line's unit: "10 s", "0.5 s".
 std::string seconds_text(std::chrono::milliseconds time);

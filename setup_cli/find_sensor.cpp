@@ -4,6 +4,7 @@
 #include "port_help/diagnosis.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/finding_lines.h"
+#include "setup_cli/system_terms.h"
 
 #include <QFile>
 #include <filesystem>
@@ -20,12 +21,19 @@ using Clock = std::chrono::steady_clock;
 // the port stays held while that program runs. With the holder where the system names it.
 RunError held_port_error(const Request &request, const SerialError &e) {
     const std::string port = request.port->toStdString();
-    std::string message = port + " is in use by another program (" + e.what() +
+    std::string message = port + " is in use by another program (" + without_full_stop(e.what()) +
                           "): close that program, then run the command again.";
     for (const Finding &finding : system_findings({port}, SystemView{request.dirs, "/", {}}))
         if (finding.kind == FindingKind::port_in_use)
             message += "\n" + finding_line(finding) + ".";
     return RunError(kNoSensor, message);
+}
+
+// The system's message as the end of a sentence of ours: Windows' own texts end with a full stop.
+std::string without_full_stop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 // One look: true when the sensor answered. `problem` says why the named port failed this time.
@@ -36,13 +44,22 @@ bool look_once(const Request &request, std::optional<SerialError> &problem) {
     try {
         return probe_serial_port(QFile::encodeName(*request.port).toStdString()) == 1;
     } catch (const SerialError &e) {
-        // A port that may yet appear or be freed is tried again; a file never becomes a port.
+        // A port another program holds stays held while it runs, a file never becomes a port,
+        // and a name that leads to no device is most often a wrong name, which waiting does not
+        // cure: each is said at once.
         if (e.cause() == ErrorCause::in_use)
             throw held_port_error(request, e);
+        if (e.cause() == ErrorCause::no_such_port)
+            throw RunError(kNoSensor, request.port->toStdString() + " is no such port (" +
+                                          without_full_stop(e.what()) +
+                                          "). Check the port's name, and that the sensor is "
+                                          "plugged in; quenlor-setup ports lists the ports "
+                                          "there are.");
         if (e.cause() == ErrorCause::not_serial)
             throw RunError(kNoSensor, request.port->toStdString() + " is not a serial port (" +
-                                          e.what() + "). Name the sensor's port, such as --port " +
-                                          kPortExample +
+                                          without_full_stop(e.what()) +
+                                          "). Name the sensor's port, such as --port " +
+                                          system_terms(kThisSystem).port_example +
                                           "; quenlor-setup ports shows the ports it looks at.");
         problem = e;
         return false;
@@ -81,10 +98,8 @@ std::string refusals_seen(const Request &request) {
             parts.push_back(part);
     if (parts.empty())
         return {};
-    std::string text = " The last look saw that ";
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    return text + ": quenlor-setup ports says which, and what to do.";
+    return " The last look saw that " + listed(parts) +
+           ": quenlor-setup ports says which, and what to do.";
 }
 
 std::string not_found_message(const Request &request, const std::optional<SerialError> &problem) {
@@ -96,7 +111,7 @@ std::string not_found_message(const Request &request, const std::optional<Serial
         return "No sensor found within " + waited +
                ". Check that the sensor is plugged in, then run the command again; or name its "
                "port with --port, such as --port " +
-               kPortExample + ".";
+               system_terms(kThisSystem).port_example + ".";
     }
     std::string message = "No sensor answered on " + request.port->toStdString() + " within " +
                           waited +
@@ -104,7 +119,7 @@ std::string not_found_message(const Request &request, const std::optional<Serial
                           "port's name is right, then run the command again.";
     if (!problem)
         return message;
-    message += "\nThe port said: " + std::string(problem->what()) + ".";
+    message += "\nThe port said: " + without_full_stop(problem->what()) + ".";
     if (problem->device_gone())
         message += " The port went away while it was in use: check the cable and the adapter.";
     if (problem->access_denied())
@@ -134,6 +149,31 @@ void find_sensor(const Request &request) {
     }
     // Among several sensors the first found is the one set up: the user must know which.
     std::cerr << "Found the sensor on " << s.name() << "." << std::endl;
+}
+
+void say_other_sensors(const Request &request) {
+    if (request.port)
+        return;
+    std::vector<std::string> others;
+    try {
+        for (const FoundSensor &found : find_all_sensors(request.dirs.dev, {s.name()}))
+            others.push_back(found.port);
+    } catch (const std::filesystem::filesystem_error &) {
+        return;
+    }
+    if (others.empty())
+        return;
+    std::cerr << (others.size() == 1 ? "Another sensor answered on " : "Other sensors answered on ")
+              << listed(others) << ": this run sets up the one on " << s.name()
+              << ". Set up another with --port " << others.front()
+              << ", or every one at once with join --all." << std::endl;
+}
+
+std::string listed(const std::vector<std::string> &items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
 }
 
 RunError device_dir_error(const Request &request, const std::filesystem::filesystem_error &e) {

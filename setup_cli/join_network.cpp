@@ -43,6 +43,7 @@ int join_network(const Request &request) {
     if (request.all)
         return join_all(request, build_trame(request.network, password, request.period));
     find_sensor(request);
+    say_other_sensors(request);
     const std::string network = quoted(request.network);
     std::cerr << "Sending the settings for " << network << " with the update period "
               << "\"" << request.period << "\"..." << std::endl;

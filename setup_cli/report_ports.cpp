@@ -8,6 +8,7 @@
 #include "setup_cli/exit_status.h"
 #include "setup_cli/find_sensor.h"
 #include "setup_cli/finding_lines.h"
+#include "setup_cli/system_terms.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -180,9 +181,9 @@ void print(const Diagnosis &report, bool json) {
             QJsonArray system;
             for (const Finding &finding : report.findings)
                 if (finding.port == check.port && finding.kind != FindingKind::no_permission)
-                    system.append(QJsonObject{
-                        {"finding", QLatin1String(finding_name(finding.kind))},
-                        {"text", QString::fromStdString(finding_line(finding))}});
+                    system.append(
+                        QJsonObject{{"finding", QLatin1String(finding_name(finding.kind))},
+                                    {"text", QString::fromStdString(finding_line(finding))}});
             if (!system.isEmpty())
                 row["system"] = system;
             rows.append(row);
@@ -212,9 +213,19 @@ void print(const Diagnosis &report, bool json) {
 bool sensor_answered(const PortCheck &check) { return check.outcome == PortOutcome::answered; }
 
 void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
-    auto sensor = std::find_if(checks.begin(), checks.end(), sensor_answered);
-    if (sensor != checks.end()) {
-        std::cerr << "The sensor answered on " << name_as_text(sensor->port) << "." << std::endl;
+    std::vector<std::string> answered;
+    for (const PortCheck &check : checks)
+        if (sensor_answered(check))
+            answered.push_back(name_as_text(check.port));
+    if (answered.size() == 1) {
+        std::cerr << "The sensor answered on " << answered.front() << "." << std::endl;
+        return;
+    }
+    if (!answered.empty()) {
+        std::cerr << "Sensors answered on " << listed(answered)
+                  << ". A command sets up the first it finds: name another with --port, or set "
+                     "them all up with join --all."
+                  << std::endl;
         return;
     }
     if (checks.empty()) {
@@ -224,16 +235,16 @@ void sum_up(const std::vector<PortCheck> &checks, const Request &request) {
                   << std::endl;
 #else
         std::cerr << "No serial port to try: no entry of " << request.dirs.dev
-                  << " that begins with tty. or cu. leads to a device. Plug the sensor in; on Linux without the "
+                  << " that begins with tty. or cu. leads to a device. Plug the sensor in; on "
+                     "Linux without the "
                      "quenlor-configurator package, name its port with --port, such as --port "
                      "/dev/ttyUSB0."
                   << std::endl;
 #endif
         return;
     }
-    std::cerr << "The sensor answered on none of these ports. See \"Sensor not found?\" in the "
-                 "README."
-              << std::endl;
+    std::cerr << "The sensor answered on none of these ports. See \"Sensor not found?\" in "
+              << system_terms(kThisSystem).not_found_help << "." << std::endl;
 }
 
 } // namespace

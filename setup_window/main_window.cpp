@@ -13,6 +13,8 @@
 #include "setup_window/text_colours.h"
 #include "setup_window/window_state.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
@@ -42,6 +44,20 @@ QFont make_font(const QStringList &families, QFont::StyleHint hint, int points) 
     font.setStyleHint(hint);
     font.setPointSize(points);
     return font;
+}
+
+// Windows' message font, Segoe UI at 9 points, is the smallest text a dialog of this window
+// draws: a system whose own dialog font is smaller (Wine's is about 7 px high at 100 %) would
+// leave the explanations and buttons that take the program's font hard to read beside the
+// window's 12-point texts. A larger font of the system is kept.
+constexpr qreal kSmallestTextPoints = 9;
+
+void keep_texts_readable() {
+    QFont font = QApplication::font();
+    if (QFontInfo(font).pointSizeF() >= kSmallestTextPoints)
+        return;
+    font.setPointSizeF(kSmallestTextPoints);
+    QApplication::setFont(font);
 }
 
 void set_text_colour(QLabel *label, const QColor &colour) {
@@ -162,6 +178,7 @@ void start_configurator(const std::string &device_dir) {
     window_options.system.dirs.dev = device_dir;
     sensor_found = false;
     on_device_gone = deviceDisconnected;
+    keep_texts_readable();
 
     root = new QWidget;
     root->setWindowTitle(kWindowTitle.shown());

@@ -11,8 +11,10 @@
 #include "setup_window/not_found.h"
 #include "setup_window/text_colours.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -305,6 +307,36 @@ class AppearanceTest : public QObject {
                 QString(name) == "status" && expect_dark() ? kFoundContrast : kTextContrast;
             QVERIFY2(m.ratio >= needed, name);
         }
+    }
+
+    // Under a system whose dialog font is small (Wine's is about 7 px high at 100 %), the
+    // explanations and buttons that take the program's font are drawn at least as large as
+    // Windows' own message font, Segoe UI 9 points; the window's own 12-point texts stay.
+    void everyTextIsAtLeastTheSizeOfWindowsMessages() {
+        const QFont system_font = QApplication::font();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setFont(system_font);
+            reset_window_state();
+            password = warned = info = other = nullptr;
+        });
+        reset_window_state();
+        QFont small = system_font;
+        small.setPointSizeF(7);
+        QApplication::setFont(small);
+        QVERIFY(open_every_window());
+        int texts = 0;
+        for (QWidget *window : {root, password, warned, info, other})
+            for (QWidget *widget : window->findChildren<QWidget *>()) {
+                if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget))
+                    continue;
+                ++texts;
+                QVERIFY2(QFontInfo(widget->font()).pointSizeF() >= 9 - 0.01,
+                         qPrintable(widget->objectName() + " " + widget->metaObject()->className() +
+                                    " at " +
+                                    QString::number(QFontInfo(widget->font()).pointSizeF())));
+            }
+        QVERIFY(texts > 10);
+        QCOMPARE(labelInfo->font().pointSizeF(), 12.0);
     }
 
     void cleanupTestCase() {

@@ -32,36 +32,62 @@ class ErrorCauseTest : public QObject {
                             ErrorCause cause) {
             QTest::newRow(name) << system << call << code << cause;
         };
+        // Each Windows row is named by winerror.h's name and the system's own text for the
+        // number. At the open, a COM port is this program's alone, so that a refusal is
+        // another program holding it; most of COM1 to COM256 lead to no device at all.
         const System windows = System::windows;
-        row("Windows, open: access denied, another program has it", windows, PortCall::open, 5,
+        const PortCall open = PortCall::open;
+        const PortCall io = PortCall::io;
+        row("open, ERROR_ACCESS_DENIED (5) Access is denied.", windows, open, 5,
             ErrorCause::in_use);
-        row("Windows, open: sharing violation", windows, PortCall::open, 32, ErrorCause::in_use);
-        // Most of COM1 to COM256 on a PC: no such port.
-        row("Windows, open: file not found", windows, PortCall::open, 2, ErrorCause::no_such_port);
-        row("Windows, open: path not found", windows, PortCall::open, 3, ErrorCause::no_such_port);
-        row("Windows, open port: file not found", windows, PortCall::io, 2, ErrorCause::other);
-        row("Windows, open: semaphore time-out of a Bluetooth port", windows, PortCall::open, 121,
+        row("open, ERROR_SHARING_VIOLATION (32) The process cannot access the file because it "
+            "is being used by another process.",
+            windows, open, 32, ErrorCause::in_use);
+        row("open, ERROR_FILE_NOT_FOUND (2) The system cannot find the file specified.", windows,
+            open, 2, ErrorCause::no_such_port);
+        row("open, ERROR_PATH_NOT_FOUND (3) The system cannot find the path specified.", windows,
+            open, 3, ErrorCause::no_such_port);
+        row("open, ERROR_SEM_TIMEOUT (121) The semaphore timeout period has expired: a Bluetooth "
+            "port",
+            windows, open, 121, ErrorCause::other);
+        row("open, ERROR_DEVICE_REMOVED (1617) The device has been removed.", windows, open, 1617,
             ErrorCause::other);
-        row("Windows, open: device removed", windows, PortCall::open, 1617, ErrorCause::other);
-        row("Windows, open: invalid function, no serial device", windows, PortCall::open, 1,
-            ErrorCause::not_serial);
-        row("Windows, settings: invalid function, no serial device", windows, PortCall::io, 1,
-            ErrorCause::not_serial);
-        row("Windows, open port: access denied, the adapter was pulled", windows, PortCall::io, 5,
-            ErrorCause::device_gone);
-        row("Windows, open port: bad command", windows, PortCall::io, 22, ErrorCause::device_gone);
-        row("Windows, open port: general failure", windows, PortCall::io, 31,
-            ErrorCause::device_gone);
-        row("Windows, open port: operation aborted", windows, PortCall::io, 995,
-            ErrorCause::device_gone);
-        row("Windows, open port: device not connected", windows, PortCall::io, 1167,
-            ErrorCause::device_gone);
-        row("Windows, open port: device removed", windows, PortCall::io, 1617,
-            ErrorCause::device_gone);
-        row("Windows, open port: sharing violation", windows, PortCall::io, 32, ErrorCause::other);
-        row("Windows, open port: invalid parameter", windows, PortCall::io, 87, ErrorCause::other);
-        row("Windows, open port: semaphore time-out", windows, PortCall::io, 121,
+        row("open, ERROR_NOT_READY (21) The device is not ready.", windows, open, 21,
             ErrorCause::other);
+        row("open, ERROR_INVALID_FUNCTION (1) Incorrect function: no serial device", windows, open,
+            1, ErrorCause::not_serial);
+        row("settings, ERROR_INVALID_FUNCTION (1) Incorrect function: no serial device", windows,
+            io, 1, ErrorCause::not_serial);
+        // An open port whose USB adapter was pulled out: the driver fails what is under way
+        // and every later call on the handle, with the status of a device that has gone,
+        // as Windows turns it into an error number (the delete pending on the device object
+        // reads as access denied, a device no longer connected or off line as not ready).
+        // Wine gives ERROR_NOT_READY when the device behind a COM port has gone.
+        row("open port, ERROR_ACCESS_DENIED (5) Access is denied.", windows, io, 5,
+            ErrorCause::device_gone);
+        row("open port, ERROR_FILE_NOT_FOUND (2) The system cannot find the file specified.",
+            windows, io, 2, ErrorCause::device_gone);
+        row("open port, ERROR_NOT_READY (21) The device is not ready.", windows, io, 21,
+            ErrorCause::device_gone);
+        row("open port, ERROR_BAD_COMMAND (22) The device does not recognize the command.", windows,
+            io, 22, ErrorCause::device_gone);
+        row("open port, ERROR_GEN_FAILURE (31) A device attached to the system is not "
+            "functioning.",
+            windows, io, 31, ErrorCause::device_gone);
+        row("open port, ERROR_OPERATION_ABORTED (995) The I/O operation has been aborted because "
+            "of either a thread exit or an application request.",
+            windows, io, 995, ErrorCause::device_gone);
+        row("open port, ERROR_DEVICE_NOT_CONNECTED (1167) The device is not connected.", windows,
+            io, 1167, ErrorCause::device_gone);
+        row("open port, ERROR_DEVICE_REMOVED (1617) The device has been removed.", windows, io,
+            1617, ErrorCause::device_gone);
+        row("open port, ERROR_SHARING_VIOLATION (32)", windows, io, 32, ErrorCause::other);
+        row("open port, ERROR_PATH_NOT_FOUND (3) The system cannot find the path specified.",
+            windows, io, 3, ErrorCause::other);
+        row("open port, ERROR_INVALID_PARAMETER (87) The parameter is incorrect.", windows, io, 87,
+            ErrorCause::other);
+        row("open port, ERROR_SEM_TIMEOUT (121) The semaphore timeout period has expired.", windows,
+            io, 121, ErrorCause::other);
 
         const System posix = System::posix;
         row("POSIX, open: claimed by another (TIOCEXCL)", posix, PortCall::open, EBUSY,

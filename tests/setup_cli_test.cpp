@@ -457,7 +457,7 @@ class SetupCliTest : public QObject {
         QTest::newRow("the named port stays silent")
             << "ttyUSB0" << QByteArray() << true << QByteArray("No sensor answered on");
         QTest::newRow("the named port does not exist")
-            << QString() << QByteArray() << true << QByteArray("The port said: open");
+            << QString() << QByteArray() << true << QByteArray("is no such port");
     }
 
     void noSensorEndsWithStatus2() {
@@ -501,6 +501,20 @@ class SetupCliTest : public QObject {
         QVERIFY2(run.err.contains("is held by setup_cli_test (process"), run.err.constData());
         QVERIFY(!run.err.contains("No sensor answered"));
         QVERIFY(!run.err.contains("dialout"));
+    }
+
+    // A name that leads to no device is said at once, not after the whole search: a port
+    // named wrongly does not appear by waiting. The system's message keeps its own full stop.
+    void aNamedPortThatDoesNotExistIsSaidAtOnce() {
+        const auto start = std::chrono::steady_clock::now();
+        Run run = run_cli({"--port", dir->filePath("missing"), "--find-timeout", "20", "list"});
+        const auto took = std::chrono::steady_clock::now() - start;
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("missing is no such port"), run.err.constData());
+        const QByteArray said = run.err.split('\n').value(1); // after "Looking for..."
+        QVERIFY2(said.contains("no such port") && !said.contains(".."), run.err.constData());
+        QVERIFY2(took < 10s, run.err.constData());
+        QVERIFY(run.out.isEmpty());
     }
 
     void theSensorIsLookedForAgainEveryHalfSecond() {
@@ -883,6 +897,45 @@ class SetupCliTest : public QObject {
         // named as the holder of the ports that did not answer, never of the sensor's.
         QVERIFY2(run.err.contains(silent.link_path() + " is held by "), run.err.constData());
         QCOMPARE(run.err.contains(sensor.link_path() + " is held by "), !sensorAnswers);
+    }
+
+    // Two sensors: ports names both, and join says which one it set up and how to reach the
+    // other.
+    void portsNamesEverySensorThatAnswered() {
+        PtySensor first(*dir, "tty.a"), second(*dir, "tty.b");
+        std::thread answering = answer_probe_later(first, kFound);
+        std::thread answering_too = answer_probe_later(second, kFound);
+        Run run = run_cli({"--device-dir", dir->path(), "ports"});
+        answering.join();
+        answering_too.join();
+        QCOMPARE(run.status, 0);
+        // The closing line, which sums the ports up.
+        const QByteArray summary = run.err.trimmed().split('\n').constLast();
+        QVERIFY2(summary.contains(first.link_path().c_str()) &&
+                     summary.contains(second.link_path().c_str()),
+                 run.err.constData());
+    }
+
+    void joinAmongTwoSensorsSaysWhichAndHowToReachTheOther() {
+        PtySensor first(*dir, "tty.a"), second(*dir, "tty.b");
+        QProcess cli;
+        start(cli, {"--device-dir", dir->path(), "join", "Home"}, "s3cret\n");
+        QVERIFY(first.answer_probe(kFound));
+        std::thread answering_too = answer_probe_later(second, kFound);
+        QCOMPARE(frame_from(first), frame("Home", "s3cret", "1 min"));
+        first.send(Bytes(1, kAck));
+        Run run = finish(cli);
+        answering_too.join();
+        QCOMPARE(run.status, 0);
+        const QByteArray said = run.err.simplified();
+        QVERIFY2(said.contains(QByteArray("Found the sensor on ") + first.link_path().c_str()),
+                 run.err.constData());
+        QVERIFY2(
+            said.contains(QByteArray("Another sensor answered on ") + second.link_path().c_str()),
+            run.err.constData());
+        QVERIFY2(said.contains(QByteArray("--port ") + second.link_path().c_str()) &&
+                     said.contains("join --all"),
+                 run.err.constData());
     }
 
     void portsJsonHasOneObjectAPort() {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -242,6 +243,10 @@ void a_diagnosis_leaves_out_the_absent_ports() {
     check(silent, "COM3 is listed as silent");
     check(answered, "COM7 is listed as the sensor");
     check(diagnosis.adapters.size() == diagnosis.checks.size(), "an adapter entry a port");
+    // Wine lists no USB serial port: the ports above are all there is, yet ports.
+    for (const Finding &finding : diagnosis.findings)
+        check(finding.kind != FindingKind::no_serial_device,
+              "no \"no serial port\" under a list of ports");
     check(took < 1s, "the diagnosis took under a second");
     const PortCheck absent = check_port("COM200");
     check(absent.outcome == PortOutcome::no_such_port,
@@ -325,17 +330,49 @@ void configuration_frame(Answer outcome) {
     check(await_answer(port, 3s) == outcome, "the sensor's answer was read as it was sent");
 }
 
+// `step` on a port whose sensor is pulled out meanwhile ends soon in an error that says the
+// device has gone, whatever number Windows gave, so that the front ends say "disconnected".
+void ends_in_device_gone(const std::string &what, const std::function<void()> &step) {
+    auto start = Clock::now();
+    try {
+        step();
+        check(false, what + " ended in an error");
+    } catch (const SerialError &error) {
+        std::printf("%s reported: %s\n", what.c_str(), error.what());
+        check(error.device_gone(),
+              what + " reported the device gone, not \"" + std::string(error.what()) + "\"");
+    }
+    check(Clock::now() - start < 5s, what + " ended soon after the device went away");
+}
+
 void device_gone_mid_exchange_is_an_error() {
     SerialPort port;
     open_case_port(port);
-    auto start = Clock::now();
-    try {
-        request_network_list(port, 3s, 20s);
-        check(false, "the exchange with a device that went away ended in an error");
-    } catch (const SerialError &error) {
-        std::printf("reported: %s\n", error.what());
-    }
-    check(Clock::now() - start < 5s, "the error came soon after the device went away");
+    ends_in_device_gone("the list request", [&] { request_network_list(port, 3s, 20s); });
+}
+
+// The window's wait for the answer to the frame, one poll at a time.
+void pulled_while_the_answer_is_awaited() {
+    SerialPort port;
+    open_case_port(port);
+    port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
+    go(port);
+    ends_in_device_gone("the wait for the answer", [&] {
+        for (auto deadline = Clock::now() + 20s; Clock::now() < deadline;)
+            poll_answer(port);
+    });
+}
+
+// Once the state of the port says the device has gone, a write fails alike.
+void a_write_after_the_sensor_was_pulled() {
+    SerialPort port;
+    open_case_port(port);
+    go(port);
+    for (auto deadline = Clock::now() + 5s; !device_hung_up(port) && Clock::now() < deadline;)
+        Sleep(20);
+    ends_in_device_gone("the write", [&] {
+        port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
+    });
 }
 
 // The window's check at rest: a silent port is not taken for one whose device went away, and
@@ -399,6 +436,8 @@ const std::map<std::string, void (*)()> cases{
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},
+    {"pulled_while_the_answer_is_awaited", pulled_while_the_answer_is_awaited},
+    {"a_write_after_the_sensor_was_pulled", a_write_after_the_sensor_was_pulled},
     {"a_port_whose_device_went_away_is_noticed", a_port_whose_device_went_away_is_noticed},
     {"a_long_frame_arrives_whole", a_long_frame_arrives_whole},
     {"timeouts_read_back", timeouts_read_back},

@@ -338,6 +338,8 @@ const std::vector<Case> cases{
      {link_case::kPort},
      device_gone_mid_exchange_is_an_error},
     {"a_port_whose_device_went_away_is_noticed", {link_case::kPort}, unplugged_once_asked},
+    {"pulled_while_the_answer_is_awaited", {link_case::kPort}, unplugged_once_asked},
+    {"a_write_after_the_sensor_was_pulled", {link_case::kPort}, unplugged_once_asked},
     {"usb_serial_ports_are_listed_through_setupapi", {link_case::kPort}, nothing_to_play},
 };
 

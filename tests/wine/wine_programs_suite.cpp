@@ -3,7 +3,7 @@
 // pseudo-terminal mapped to COM7; quenlor-setup.exe against the simulated sensor; and the
 // installer, installed silently, started from its Start-menu shortcut and removed again. Prints a
 // line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
-//   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR
+//   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR [CASE...]   (the cases named, else all)
 #include "device_link/config_frame.h"
 #include "pty_sensor.h"
 #include "sensor_side.h"
@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -63,9 +65,13 @@ std::string hex(const Bytes &bytes) {
 
 // One set-up through the password dialog, from Connect to the result dialog's text; why it went
 // wrong, or empty.
+// The sensor's side once the frame is in: an answer byte, or the sensor pulled out.
+constexpr std::optional<char> kPulledOut = std::nullopt;
+
 std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::string &main,
-                               const Bytes &network, const std::string &password, char answer,
-                               const std::string &expected, const std::string &shot) {
+                               const Bytes &network, const std::string &password,
+                               std::optional<char> answer, const std::string &expected,
+                               const std::string &shot) {
     c.desktop.click(main, kConnect.x, kConnect.y);
     std::string dialog = c.desktop.await_window(kPasswordTitle, kGiveUp);
     if (dialog.empty())
@@ -82,7 +88,10 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
     std::string result = c.desktop.await_window(kResultTitle, kGiveUp);
     if (result.empty())
         return "OK opened no INFO dialog";
-    sensor.send(Bytes(1, answer));
+    if (answer)
+        sensor.send(Bytes(1, *answer));
+    else
+        sensor.unplug();
     std::string png = c.screenshots / (shot + "-result.png");
     std::string text;
     // The answer is polled for: the text changes within a few polls.
@@ -99,6 +108,29 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
     return "";
 }
 
+// The window's start with the sensor on COM7: the probe answered and the window shown. Why it
+// went wrong, or empty with `main` naming the window.
+std::string await_found_window(const Context &c, PtySensor &sensor, std::string &main) {
+    if (!sensor.answer_probe(kFound, 0ms, kGiveUp))
+        return "the program never probed COM7";
+    main = c.desktop.await_window(kMainTitle, kGiveUp);
+    if (main.empty())
+        return "no window titled \"" + kMainTitle + "\" showed";
+    std::this_thread::sleep_for(500ms);
+    return "";
+}
+
+// Scan, answered with `list`.
+std::string scan_with(const Context &c, PtySensor &sensor, const std::string &main,
+                      const Bytes &list) {
+    c.desktop.click(main, kScan.x, kScan.y);
+    if (receive_through(sensor, kAck, kGiveUp) != Bytes(1, kAck))
+        return "Scan did not send the list request alone";
+    sensor.send(list);
+    std::this_thread::sleep_for(500ms);
+    return "";
+}
+
 std::string window_sets_up_the_sensor(const Context &c) {
     QTemporaryDir dir;
     PtySensor sensor(dir, "com7");
@@ -107,21 +139,16 @@ std::string window_sets_up_the_sensor(const Context &c) {
     std::string why;
     WineRun run = c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
         why = [&]() -> std::string {
-            if (!sensor.answer_probe(kFound, 0ms, kGiveUp))
-                return "the program never probed COM7";
-            std::string main = c.desktop.await_window(kMainTitle, kGiveUp);
-            if (main.empty())
-                return "no window titled \"" + kMainTitle + "\" showed";
-            std::this_thread::sleep_for(500ms);
+            std::string main;
+            if (std::string wrong = await_found_window(c, sensor, main); !wrong.empty())
+                return wrong;
             c.desktop.shoot(main, c.screenshots / "window-1-found.png");
             if (XDesktop::read_text(c.screenshots / "window-1-found.png").find("Device Found!") ==
                 std::string::npos)
                 return "the window did not say \"Device Found!\"";
-            c.desktop.click(main, kScan.x, kScan.y);
-            if (receive_through(sensor, kAck, kGiveUp) != Bytes(1, kAck))
-                return "Scan did not send the list request alone";
-            sensor.send("\x02Home\nCaf\xE9\n\x03");
-            std::this_thread::sleep_for(500ms);
+            if (std::string wrong = scan_with(c, sensor, main, "\x02Home\nCaf\xE9\n\x03");
+                !wrong.empty())
+                return wrong;
             // The second row, a name that is not UTF-8, must come back byte for byte.
             c.desktop.click(main, kFirstRow.x, kFirstRow.y);
             c.desktop.key(main, "Down");
@@ -147,6 +174,30 @@ std::string window_sets_up_the_sensor(const Context &c) {
     return why;
 }
 
+// The sensor pulled out while the window awaits the answer to its frame: the result says so, as
+// it does on Linux, not that the sensor did not answer.
+std::string window_says_a_pulled_sensor_was_disconnected(const Context &c) {
+    QTemporaryDir dir;
+    PtySensor sensor(dir, "com7");
+    c.wine.unmap_ports();
+    c.wine.map_port(kSensorPort, sensor.slave_path());
+    std::string why;
+    c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
+        why = [&]() -> std::string {
+            std::string main;
+            if (std::string wrong = await_found_window(c, sensor, main); !wrong.empty())
+                return wrong;
+            if (std::string wrong = scan_with(c, sensor, main, "\x02Home\n\x03"); !wrong.empty())
+                return wrong;
+            c.desktop.click(main, kFirstRow.x, kFirstRow.y);
+            return connect_and_answer(c, sensor, main, "Home", "s3cret pw", kPulledOut,
+                                      "The sensor was disconnected.", "window-5-pulled");
+        }();
+        c.wine.stop_programs();
+    });
+    return why;
+}
+
 // The path `path` of this machine as the Windows programs name it: Wine's drive Z: is "/".
 std::string windows_path(const fs::path &path) {
     std::string name = "Z:" + fs::absolute(path).string();
@@ -169,6 +220,9 @@ struct CommandCase {
     std::string output; // a part of what it must print on standard output
     // Done alongside the run, with the simulator; "" when all went as it should.
     std::function<std::string(SimulatorProcess &)> alongside = {};
+    std::string said = {};                    // a part of what it must print on standard error
+    std::vector<std::string> never = {};      // what it must print on neither
+    std::chrono::seconds within = kCaseBound; // how soon it must end
 };
 
 const QStringList kNetworks{"--network", "Home=s3cret", "--network", "Café Wi-Fi=pw"};
@@ -214,25 +268,50 @@ std::string run_command_case(const Context &c, const CommandCase &cc) {
                std::to_string(cc.status) + "; it printed \"" + output + "\"";
     if (output.find(cc.output) == std::string::npos)
         return "it printed \"" + output + "\" without \"" + cc.output + "\"";
+    const std::string errors = without_carriage_returns(run.errors);
+    if (errors.find(cc.said) == std::string::npos)
+        return "it said \"" + errors + "\" without \"" + cc.said + "\"";
+    for (const std::string &text : cc.never)
+        if (output.find(text) != std::string::npos || errors.find(text) != std::string::npos)
+            return "it printed \"" + output + "\" and said \"" + errors + "\", with \"" + text +
+                   "\"";
+    if (run.took > cc.within)
+        return "it took " + std::to_string(run.took.count()) + " ms";
     return "";
 }
 
+// Two simulated sensors, on COM7 and COM8.
+struct TwoSensors {
+    QTemporaryDir first_dir, second_dir;
+    SimulatorProcess first{SENSOR_SIM, first_dir.path(), kNetworks};
+    SimulatorProcess second{SENSOR_SIM, second_dir.path(), kNetworks};
+
+    bool start(WineSession &wine) {
+        wine.unmap_ports();
+        if (!first.start() || !second.start())
+            return false;
+        wine.map_port(kSensorPort, first_dir.path().toStdString() + "/tty.quenlor-sim");
+        wine.map_port(kSensorPort + 1, second_dir.path().toStdString() + "/tty.quenlor-sim");
+        return true;
+    }
+
+    // quenlor-setup.exe with `args`, the password of Home on its standard input.
+    WineRun join(const Context &c, const std::vector<std::string> &args) {
+        fs::path input = fs::path(first_dir.path().toStdString()) / "input";
+        std::ofstream(input, std::ios::binary) << "s3cret\n";
+        c.wine.set_input(input);
+        WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe", args, kCaseBound);
+        c.wine.set_input("/dev/null");
+        return run;
+    }
+};
+
 // Two sensors on two COM ports, set up by one join --all: both join, each on its own port.
 std::string join_all_case(const Context &c) {
-    QTemporaryDir first_dir, second_dir;
-    c.wine.unmap_ports();
-    SimulatorProcess first(SENSOR_SIM, first_dir.path(), kNetworks);
-    SimulatorProcess second(SENSOR_SIM, second_dir.path(), kNetworks);
-    if (!first.start() || !second.start())
+    TwoSensors sensors;
+    if (!sensors.start(c.wine))
         return "the simulators did not start";
-    c.wine.map_port(kSensorPort, first_dir.path().toStdString() + "/tty.quenlor-sim");
-    c.wine.map_port(kSensorPort + 1, second_dir.path().toStdString() + "/tty.quenlor-sim");
-    fs::path input = fs::path(first_dir.path().toStdString()) / "input";
-    std::ofstream(input, std::ios::binary) << "s3cret\n";
-    c.wine.set_input(input);
-    WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe",
-                             {"join", "Home", "--all"}, kCaseBound, [] {});
-    c.wine.set_input("/dev/null");
+    WineRun run = sensors.join(c, {"join", "Home", "--all"});
     const std::string output = without_carriage_returns(run.output);
     if (run.timed_out)
         return "it did not end";
@@ -241,6 +320,25 @@ std::string join_all_case(const Context &c) {
     for (const char *port : {"COM7: joined", "COM8: joined"})
         if (output.find(port) == std::string::npos)
             return "it printed \"" + output + "\" without \"" + port + "\"";
+    return "";
+}
+
+// ports names both sensors, and join says which it set up and how to reach the other.
+std::string two_sensors_case(const Context &c) {
+    TwoSensors sensors;
+    if (!sensors.start(c.wine))
+        return "the simulators did not start";
+    WineRun ports = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe", {"ports"}, kCaseBound);
+    const std::string said = without_carriage_returns(ports.errors);
+    if (ports.exit_code != 0 || said.find("COM7 and COM8") == std::string::npos)
+        return "ports ended with " + std::to_string(ports.exit_code) + " and said \"" + said + "\"";
+    WineRun join = sensors.join(c, {"join", "Home"});
+    const std::string told = without_carriage_returns(join.errors);
+    for (const char *text :
+         {"Found the sensor on COM7", "Another sensor answered on COM8", "--port COM8", "--all"})
+        if (join.exit_code != 0 || told.find(text) == std::string::npos)
+            return "join ended with " + std::to_string(join.exit_code) + " and said \"" + told +
+                   "\" without \"" + text + "\"";
     return "";
 }
 
@@ -275,6 +373,27 @@ std::string command_line_cases(const Context &c) {
           "",
           unplug_after_the_list_request}},
         {"wrong command line", {kNetworks, {"lsit"}, "", 64, ""}},
+        {"--help in Windows' terms",
+         {{},
+          {"--help"},
+          "",
+          0,
+          "--port COM7",
+          {},
+          "",
+          {"/dev/", "printf", "--device-dir", "--sys-dir", "quenlor-setup(1)"}}},
+        {"--port on a COM port that does not exist",
+         {{},
+          {"--port", "COM9", "--find-timeout", "30", "list"},
+          "",
+          2,
+          "",
+          {},
+          "COM9 is no such port",
+          {"..\n", ".)"},
+          10s}},
+        {"ports with the sensor on COM7",
+         {kNetworks, {"ports"}, "", 0, "COM7: the sensor answered", {}, "", {"no serial device"}}},
     };
     std::string why;
     for (const auto &[name, cc] : cases) {
@@ -284,6 +403,8 @@ std::string command_line_cases(const Context &c) {
     }
     if (std::string wrong = join_all_case(c); !wrong.empty())
         why += "\n    join --all with two sensors: " + wrong;
+    if (std::string wrong = two_sensors_case(c); !wrong.empty())
+        why += "\n    ports and join with two sensors: " + wrong;
     return why.empty() ? "" : why.substr(5);
 }
 
@@ -335,12 +456,27 @@ std::string installer_installs_starts_and_uninstalls(const Context &c) {
     c.desktop.key(window, "alt+F4");
     if (!c.desktop.await_no_window(kMainTitle, kGiveUp))
         return "the installed program's window did not close";
+    if (!fs::exists(folder / "README.txt"))
+        return "README.txt is not in " + folder.string();
+    for (const std::string entry : {"README.lnk", "quenlor-setup (command line).lnk"})
+        if (!fs::exists(shortcuts[0].parent_path() / entry))
+            return "the Start menu has no " + entry;
+    // Uninstalled while the window runs: nothing is left behind.
+    c.wine.run("start", {"/unix", shortcuts[0]}, kCaseBound);
+    if (c.desktop.await_window(kMainTitle, kGiveUp).empty())
+        return "the program started again from the shortcut showed no window";
     WineRun uninstall = c.wine.run(folder / "Uninstall.exe", {"/S"}, kCaseBound);
     if (uninstall.exit_code != 0)
         return "the uninstaller failed (" + std::to_string(uninstall.exit_code) + ")";
     // The uninstaller runs on from a copy of itself, so that it can remove its own file.
-    if (!await_gone(folder))
-        return folder.string() + " is still there after the uninstall";
+    if (!await_gone(folder)) {
+        std::string left;
+        for (const auto &entry : fs::recursive_directory_iterator(folder))
+            left += " " + entry.path().filename().string();
+        return folder.string() + " is still there after the uninstall, with" + left;
+    }
+    if (!c.desktop.await_no_window(kMainTitle, kGiveUp))
+        return "the window still runs after the uninstall";
     if (!await_gone(shortcuts[0].parent_path()))
         return "the Start-menu folder is still there after the uninstall";
     for (const std::string key : {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\q"
@@ -359,12 +495,14 @@ struct Case {
 };
 
 int main(int argc, char *argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR [CASE...]\n");
         return 2;
     }
     const std::vector<Case> cases{
         {"window_sets_up_the_sensor", window_sets_up_the_sensor},
+        {"window_says_a_pulled_sensor_was_disconnected",
+         window_says_a_pulled_sensor_was_disconnected},
         {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
         {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
     };
@@ -382,7 +520,10 @@ int main(int argc, char *argv[]) {
         // The texts looked for on the screen are the English ones.
         setenv("LC_ALL", "C.UTF-8", 1);
         Context context{wine, desktop, build, screenshots};
+        const std::set<std::string> named(argv + 3, argv + argc);
         for (const Case &c : cases) {
+            if (!named.empty() && !named.contains(c.name))
+                continue;
             auto start = std::chrono::steady_clock::now();
             std::string why = c.run(context);
             auto took = std::chrono::duration_cast<std::chrono::milliseconds>(

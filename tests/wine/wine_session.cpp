@@ -212,6 +212,7 @@ WineRun WineSession::run(const std::string &program, const std::vector<std::stri
     result.ports_relinked = !confine_ports();
     result.exit_code = status.value_or(-1);
     result.output = read_file(out);
+    result.errors = read_file(work_dir_ + "/run.err");
     return result;
 }
 

@@ -14,6 +14,7 @@ struct WineRun {
     bool timed_out = false;
     int exit_code = -1;
     std::string output; // the program's standard output
+    std::string errors; // its standard error, with Wine's own messages among its lines
     std::chrono::milliseconds took{0};
     // Wine linked COM ports anew during the run, to devices other than the mapped ones.
     bool ports_relinked = false;
