@@ -1,13 +1,15 @@
 // The Windows programs under Wine, started as a user starts them: the window program on a virtual
 // display, driven with the mouse and the keyboard while this side plays the sensor on a
-// pseudo-terminal mapped to COM7; quenlor-setup.exe against the simulated sensor; and the
-// installer, installed silently, started from its Start-menu shortcut and removed again. Prints a
-// line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
-//   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR
+// pseudo-terminal mapped to COM7, and asked from outside whether it answers while a scan waits;
+// quenlor-setup.exe against the simulated sensor; and the installer, installed silently, started
+// from its Start-menu shortcut and removed again. Prints a line per case and a closing "N passed,
+// N failed"; the exit status is non-zero when a case failed. Names of cases run those alone.
+//   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR [CASE...]
 #include "device_link/config_frame.h"
 #include "pty_sensor.h"
 #include "sensor_side.h"
 #include "tools/simulator_process.h"
+#include "window_answers.h"
 #include "wine_session.h"
 #include "x_desktop.h"
 
@@ -25,23 +27,14 @@ using namespace sensor_side;
 
 namespace {
 
-constexpr int kSensorPort = 7;
-// Wine starts a program in about a second, more on a busy machine: each wait leaves room.
-constexpr std::chrono::milliseconds kGiveUp{20000};
-constexpr std::chrono::seconds kCaseBound{120};
-
-const std::string kMainTitle = "Quenlor wifi configurator";
 const std::string kPasswordTitle = "Please type your WIFI password";
 const std::string kResultTitle = "INFO";
 const std::string kSuccessText =
     "Success! Your Quenlor is now connected. Place it in your desired "
     "location to start monitoring your indoor air quality in real time!";
 
-// Where the user clicks, in the windows' content: on each widget, a little inside its corner.
-struct Point {
-    int x, y;
-};
-constexpr Point kScan{300, 160};
+// Where the user clicks, in the windows' content: on each widget, a little inside its corner
+// (Scan's in window_answers.h).
 constexpr Point kConnect{300, 200};
 constexpr Point kFirstRow{40, 160};
 constexpr Point kDialogOk{25, 100};
@@ -147,6 +140,24 @@ std::string window_sets_up_the_sensor(const Context &c) {
     return why;
 }
 
+// While a scan waits on a sensor that never sends its list, the window answers the messages by
+// which Windows and other programs tell a hung window, each within the 250 ms they allow.
+std::string window_answers_while_a_scan_waits(const Context &c) {
+    WindowAnswers answers;
+    if (std::string why = answers_during_a_silent_scan(c.wine, c.desktop, c.build, 5, answers);
+        !why.empty())
+        return why;
+    if (answers.failed > 0 || answers.hung > 0)
+        return std::to_string(answers.failed) + " of " + std::to_string(answers.calls) +
+               " calls unanswered within 250 ms (the longest " +
+               std::to_string(answers.longest_ms) + " ms), " + std::to_string(answers.hung) +
+               " reported hung";
+    // A step every 100 ms for 5 s: fewer means the checker itself was held up.
+    if (answers.calls < 25)
+        return "only " + std::to_string(answers.calls) + " calls in 5 s";
+    return "";
+}
+
 // The path `path` of this machine as the Windows programs name it: Wine's drive Z: is "/".
 std::string windows_path(const fs::path &path) {
     std::string name = "Z:" + fs::absolute(path).string();
@@ -230,8 +241,8 @@ std::string join_all_case(const Context &c) {
     fs::path input = fs::path(first_dir.path().toStdString()) / "input";
     std::ofstream(input, std::ios::binary) << "s3cret\n";
     c.wine.set_input(input);
-    WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe",
-                             {"join", "Home", "--all"}, kCaseBound, [] {});
+    WineRun run = c.wine.run(c.build / "setup_cli" / "quenlor-setup.exe", {"join", "Home", "--all"},
+                             kCaseBound, [] {});
     c.wine.set_input("/dev/null");
     const std::string output = without_carriage_returns(run.output);
     if (run.timed_out)
@@ -359,12 +370,13 @@ struct Case {
 };
 
 int main(int argc, char *argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR [CASE...]\n");
         return 2;
     }
     const std::vector<Case> cases{
         {"window_sets_up_the_sensor", window_sets_up_the_sensor},
+        {"window_answers_while_a_scan_waits", window_answers_while_a_scan_waits},
         {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
         {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
     };
@@ -382,7 +394,10 @@ int main(int argc, char *argv[]) {
         // The texts looked for on the screen are the English ones.
         setenv("LC_ALL", "C.UTF-8", 1);
         Context context{wine, desktop, build, screenshots};
+        const std::vector<std::string> chosen(argv + 3, argv + argc);
         for (const Case &c : cases) {
+            if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), c.name) == chosen.end())
+                continue;
             auto start = std::chrono::steady_clock::now();
             std::string why = c.run(context);
             auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
