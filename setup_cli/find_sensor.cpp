@@ -17,6 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The system's message as the end of a sentence of ours: Windows' own texts end with a full stop.
+std::string without_full_stop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 // A named port that another program holds, said at once rather than after the find time-out:
 // the port stays held while that program runs. With the holder where the system names it.
 RunError held_port_error(const Request &request, const SerialError &e) {
@@ -27,13 +34,6 @@ RunError held_port_error(const Request &request, const SerialError &e) {
         if (finding.kind == FindingKind::port_in_use)
             message += "\n" + finding_line(finding) + ".";
     return RunError(kNoSensor, message);
-}
-
-// The system's message as the end of a sentence of ours: Windows' own texts end with a full stop.
-std::string without_full_stop(std::string text) {
-    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
-        text.pop_back();
-    return text;
 }
 
 // One look: true when the sensor answered. `problem` says why the named port failed this time.

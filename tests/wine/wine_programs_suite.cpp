@@ -1,13 +1,15 @@
 // The Windows programs under Wine, started as a user starts them: the window program on a virtual
 // display, driven with the mouse and the keyboard while this side plays the sensor on a
-// pseudo-terminal mapped to COM7; quenlor-setup.exe against the simulated sensor; and the
-// installer, installed silently, started from its Start-menu shortcut and removed again. Prints a
-// line per case and a closing "N passed, N failed"; the exit status is non-zero when a case failed.
+// pseudo-terminal mapped to COM7, and asked from outside whether it answers while a scan waits;
+// quenlor-setup.exe against the simulated sensor; and the installer, installed silently, started
+// from its Start-menu shortcut and removed again. Prints a line per case and a closing "N passed,
+// N failed"; the exit status is non-zero when a case failed.
 //   wine_programs_suite BUILD_WINDOWS_DIR WORK_DIR [CASE...]   (the cases named, else all)
 #include "device_link/config_frame.h"
 #include "pty_sensor.h"
 #include "sensor_side.h"
 #include "tools/simulator_process.h"
+#include "window_answers.h"
 #include "wine_session.h"
 #include "x_desktop.h"
 
@@ -27,23 +29,14 @@ using namespace sensor_side;
 
 namespace {
 
-constexpr int kSensorPort = 7;
-// Wine starts a program in about a second, more on a busy machine: each wait leaves room.
-constexpr std::chrono::milliseconds kGiveUp{20000};
-constexpr std::chrono::seconds kCaseBound{120};
-
-const std::string kMainTitle = "Quenlor wifi configurator";
 const std::string kPasswordTitle = "Please type your WIFI password";
 const std::string kResultTitle = "INFO";
 const std::string kSuccessText =
     "Success! Your Quenlor is now connected. Place it in your desired "
     "location to start monitoring your indoor air quality in real time!";
 
-// Where the user clicks, in the windows' content: on each widget, a little inside its corner.
-struct Point {
-    int x, y;
-};
-constexpr Point kScan{300, 160};
+// Where the user clicks, in the windows' content: on each widget, a little inside its corner
+// (Scan's in window_answers.h).
 constexpr Point kConnect{300, 200};
 constexpr Point kFirstRow{40, 160};
 constexpr Point kDialogOk{25, 100};
@@ -196,6 +189,24 @@ std::string window_says_a_pulled_sensor_was_disconnected(const Context &c) {
         c.wine.stop_programs();
     });
     return why;
+}
+
+// While a scan waits on a sensor that never sends its list, the window answers the messages by
+// which Windows and other programs tell a hung window, each within the 250 ms they allow.
+std::string window_answers_while_a_scan_waits(const Context &c) {
+    WindowAnswers answers;
+    if (std::string why = answers_during_a_silent_scan(c.wine, c.desktop, c.build, 5, answers);
+        !why.empty())
+        return why;
+    if (answers.failed > 0 || answers.hung > 0)
+        return std::to_string(answers.failed) + " of " + std::to_string(answers.calls) +
+               " calls unanswered within 250 ms (the longest " +
+               std::to_string(answers.longest_ms) + " ms), " + std::to_string(answers.hung) +
+               " reported hung";
+    // A step every 100 ms for 5 s: fewer means the checker itself was held up.
+    if (answers.calls < 25)
+        return "only " + std::to_string(answers.calls) + " calls in 5 s";
+    return "";
 }
 
 // The path `path` of this machine as the Windows programs name it: Wine's drive Z: is "/".
@@ -503,6 +514,7 @@ int main(int argc, char *argv[]) {
         {"window_sets_up_the_sensor", window_sets_up_the_sensor},
         {"window_says_a_pulled_sensor_was_disconnected",
          window_says_a_pulled_sensor_was_disconnected},
+        {"window_answers_while_a_scan_waits", window_answers_while_a_scan_waits},
         {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
         {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
     };

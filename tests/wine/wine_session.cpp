@@ -194,11 +194,16 @@ WineRun WineSession::run(const std::string &program, const std::vector<std::stri
     confine_ports();
     std::vector<std::string> argv{kWineLoader, program};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::string out = work_dir_ + "/run.out";
+    // A run started alongside another writes files of its own.
+    const std::string name = work_dir_ + "/run" + (runs_ > 0 ? "-" + std::to_string(runs_) : "");
+    std::string out = name + ".out";
     auto start = Clock::now();
-    pid_t pid = spawn(argv, out, work_dir_ + "/run.err", input_);
-    if (alongside)
+    pid_t pid = spawn(argv, out, name + ".err", input_);
+    if (alongside) {
+        ++runs_;
         alongside();
+        --runs_;
+    }
     auto status = wait_until(pid, start + bound);
     WineRun result;
     result.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

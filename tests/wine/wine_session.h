@@ -38,8 +38,8 @@ class WineSession {
     // empty list leaves the key without values.
     void list_serial_ports(const std::vector<std::pair<std::string, std::string>> &ports);
 
-    // Runs `program` with `args` while `alongside` plays its part here; the program is killed
-    // once `bound` has passed since its start.
+    // Runs `program` with `args` while `alongside` plays its part here, which may run another
+    // program; the program is killed once `bound` has passed since its start.
     WineRun run(const std::string &program, const std::vector<std::string> &args,
                 std::chrono::seconds bound, const std::function<void()> &alongside = {});
     // What the next runs read on their standard input: the file `path` (at first /dev/null).
@@ -61,5 +61,6 @@ class WineSession {
     std::string work_dir_;
     std::string input_ = "/dev/null";
     pid_t server_ = -1;
+    int runs_ = 0; // runs under way, one started alongside another
     std::vector<std::pair<std::string, std::string>> serial_list_;
 };
