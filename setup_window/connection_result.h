@@ -66,7 +66,7 @@ inline constexpr UiText kLateAnswerNote{
 // in the attempt's dialog.
 inline constexpr UiText kLateAnswerStatus{
     "ConnectDialogs",
-    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor may still answer the last settings, until %1.")};
+    QT_TRANSLATE_NOOP("ConnectDialogs", "A late answer may still come, until %1.")};
 // Under "The sensor did not answer." once the window has stopped waiting for a late answer.
 inline constexpr UiText kUnknownResultAdvice{
     "ConnectDialogs",

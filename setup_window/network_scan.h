@@ -15,7 +15,6 @@ inline constexpr UiText kScanningText{
     "NetworkScan", QT_TRANSLATE_NOOP("NetworkScan", "Scanning for Wi-Fi networks...")};
 inline constexpr UiText kListCutText{
     "NetworkScan",
-    QT_TRANSLATE_NOOP("NetworkScan", "The list was cut: names may be missing. Press Scan to ask "
-                                     "again.")};
+    QT_TRANSLATE_NOOP("NetworkScan", "The list was cut short: names may be missing.")};
 
 void scanForWifiNetworks();

@@ -92,8 +92,8 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <translation>Eine späte Antwort, auf die Einstellungen für %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings, until %1.</source>
-        <translation>Der Sensor antwortet vielleicht noch, bis %1.</translation>
+        <source>A late answer may still come, until %1.</source>
+        <translation>Späte Antwort möglich bis %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -204,8 +204,8 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
         <translation>Suche nach WLAN-Netzen...</translation>
     </message>
     <message>
-        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
-        <translation>Liste abgeschnitten: Namen können fehlen. Erneut „Suchen“ drücken.</translation>
+        <source>The list was cut short: names may be missing.</source>
+        <translation>Liste unvollständig: Namen können fehlen.</translation>
     </message>
 </context>
 <context>

@@ -92,8 +92,8 @@ la calidad del aire interior en tiempo real.</translation>
         <translation>Una respuesta tardía, a los ajustes para %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings, until %1.</source>
-        <translation>Puede que el sensor aún responda a los últimos ajustes, hasta las %1.</translation>
+        <source>A late answer may still come, until %1.</source>
+        <translation>Respuesta tardía posible hasta las %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -204,8 +204,8 @@ Pulse Buscar para pedírsela de nuevo.</translation>
         <translation>Buscando redes wifi...</translation>
     </message>
     <message>
-        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
-        <translation>La lista se cortó: pueden faltar nombres. Pulse Buscar de nuevo.</translation>
+        <source>The list was cut short: names may be missing.</source>
+        <translation>Lista incompleta: pueden faltar nombres.</translation>
     </message>
 </context>
 <context>

@@ -92,8 +92,8 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
         <translation>Réponse tardive, aux réglages pour %1.</translation>
     </message>
     <message>
-        <source>The sensor may still answer the last settings, until %1.</source>
-        <translation>Le capteur peut encore répondre aux derniers réglages, jusqu'à %1.</translation>
+        <source>A late answer may still come, until %1.</source>
+        <translation>Réponse tardive possible jusqu'à %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -204,8 +204,8 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
         <translation>Recherche des réseaux Wi-Fi...</translation>
     </message>
     <message>
-        <source>The list was cut: names may be missing. Press Scan to ask again.</source>
-        <translation>Liste coupée&#xa0;: des noms peuvent manquer. Relancez Rechercher.</translation>
+        <source>The list was cut short: names may be missing.</source>
+        <translation>Liste incomplète&#xa0;: des noms peuvent manquer.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -102,18 +103,15 @@ class AppearanceTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PtySensor> sensor;
-    QWidget *password = nullptr;
-    QWidget *warned = nullptr;
-    QWidget *info = nullptr;
-    QWidget *other = nullptr;
+    QPointer<QWidget> password;
+    QPointer<QWidget> info;
+    QPointer<QWidget> other;
 
-    // The found window with two rows, the second selected; two password dialogs for the first
-    // row, one untouched and one warning under its entry about the password typed; and the result
-    // dialog of the second row's refused attempt, with the advice under "ERROR", Try again and
-    // Copy details; and the dialog of "Other network..." with a name typed.
+    // The found window with two rows, the second selected, and the result dialog of the second
+    // row's refused attempt, with the advice under "ERROR", Try again and Copy details.
     bool open_every_window() {
         if (root != nullptr)
-            return password != nullptr && warned != nullptr && info != nullptr && other != nullptr;
+            return info != nullptr;
         dir = std::make_unique<QTemporaryDir>();
         sensor = std::make_unique<PtySensor>(*dir, "tty.quenlor");
         if (!start_with_sensor(*sensor, *dir))
@@ -122,27 +120,11 @@ class AppearanceTest : public QObject {
             listbox->addItem(name);
             listbox->item(listbox->count() - 1)->setData(kNameBytesRole, QByteArray(name));
         }
-        auto open_password_dialog = [] {
-            const QList<QWidget *> before = QApplication::topLevelWidgets();
-            btnConnect->click();
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (!before.contains(w) && w->isVisible())
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        };
-        listbox->setCurrentRow(0);
-        password = open_password_dialog();
-        warned = open_password_dialog();
         listbox->setCurrentRow(1);
-        QWidget *sending = open_password_dialog();
-        if (password == nullptr || warned == nullptr || sending == nullptr)
+        btnConnect->click();
+        QWidget *sending = visible_window(kPasswordTitle.shown());
+        if (sending == nullptr)
             return false;
-        QTest::keyClicks(warned->findChild<QLineEdit *>(), "short");
-        btnOtherNetwork->click();
-        other = visible_window(kOtherNetworkTitle.shown());
-        if (other == nullptr)
-            return false;
-        QTest::keyClicks(other->findChild<QLineEdit *>("network_name_txt"), "Attic");
         sending->findChild<QPushButton *>()->click();
         info = visible_window(kResultTitle.shown());
         if (info == nullptr)
@@ -150,8 +132,33 @@ class AppearanceTest : public QObject {
         sensor->send("\x15");
         if (!QTest::qWaitFor([] { return txtvarInfo.text == kErrorText.shown(); }))
             return false;
-        return QTest::qWaitForWindowExposed(info) && QTest::qWaitForWindowExposed(password) &&
-               QTest::qWaitForWindowExposed(other);
+        return QTest::qWaitForWindowExposed(info);
+    }
+
+    // One password dialog is open at a time: the one a text is in is opened when asked for. The
+    // first row's, untouched; or the dialog of "Other network..." with a name typed, and a
+    // password too short for any network, which the line under the entry warns about.
+    QWidget *password_dialog() {
+        if (!password || !password->isVisible()) {
+            listbox->setCurrentRow(0);
+            btnConnect->click();
+            listbox->setCurrentRow(1);
+            password = visible_window(kPasswordTitle.shown());
+            if (!password || !QTest::qWaitForWindowExposed(password))
+                return nullptr;
+        }
+        return password;
+    }
+    QWidget *other_dialog() {
+        if (!other || !other->isVisible()) {
+            btnOtherNetwork->click();
+            other = visible_window(kOtherNetworkTitle.shown());
+            if (!other || !QTest::qWaitForWindowExposed(other))
+                return nullptr;
+            QTest::keyClicks(other->findChild<QLineEdit *>("network_name_txt"), "Attic");
+            QTest::keyClicks(other->findChild<QLineEdit *>("password_txt"), "short");
+        }
+        return other;
     }
 
     Region region_of(const QString &name) {
@@ -173,7 +180,7 @@ class AppearanceTest : public QObject {
         if (name == "Other network")
             return Region{btnOtherNetwork, button_text(btnOtherNetwork)};
         if (name == "typed network name") {
-            auto *entry = other->findChild<QLineEdit *>("network_name_txt");
+            auto *entry = other_dialog()->findChild<QLineEdit *>("network_name_txt");
             return Region{entry, entry_text(entry)};
         }
         if (name == "Try again" || name == "Copy details") {
@@ -182,18 +189,18 @@ class AppearanceTest : public QObject {
             return Region{button, button_text(button)};
         }
         if (name == "network name")
-            return label(password->findChild<QLabel *>());
+            return label(password_dialog()->findChild<QLabel *>());
         if (name == "password entry") {
-            auto *entry = password->findChild<QLineEdit *>();
+            auto *entry = password_dialog()->findChild<QLineEdit *>();
             return Region{entry, entry_text(entry)};
         }
         if (name == "Show password") {
-            auto *box = password->findChild<QCheckBox *>();
+            auto *box = password_dialog()->findChild<QCheckBox *>();
             return Region{box, text_rect(box->font(), box->rect(),
                                          Qt::AlignRight | Qt::AlignVCenter, box->text())};
         }
         if (name == "Show password box") {
-            auto *box = password->findChild<QCheckBox *>();
+            auto *box = password_dialog()->findChild<QCheckBox *>();
             QStyleOptionButton option;
             option.initFrom(box);
             // With the window around it, which then is what stands behind the box's frame.
@@ -202,12 +209,12 @@ class AppearanceTest : public QObject {
                                    .adjusted(-4, -4, 4, 4)};
         }
         if (name == "line under the entry")
-            return label(warned->findChild<QLabel *>("line_under_the_entry"));
+            return label(other_dialog()->findChild<QLabel *>("line_under_the_entry"));
         if (name == "advice")
             return label(info->findChild<QLabel *>("advice"));
         if (name == "password OK")
-            return Region{password->findChild<QPushButton *>(),
-                          button_text(password->findChild<QPushButton *>())};
+            return Region{password_dialog()->findChild<QPushButton *>(),
+                          button_text(password_dialog()->findChild<QPushButton *>())};
         if (name == "result")
             return label(info->findChild<QLabel *>());
         return Region{info->findChild<QPushButton *>(),
@@ -317,7 +324,7 @@ class AppearanceTest : public QObject {
         const auto restore = qScopeGuard([&] {
             QApplication::setFont(system_font);
             reset_window_state();
-            password = warned = info = other = nullptr;
+            password = info = other = nullptr;
         });
         reset_window_state();
         QFont small = system_font;
@@ -325,7 +332,9 @@ class AppearanceTest : public QObject {
         QApplication::setFont(small);
         QVERIFY(open_every_window());
         int texts = 0;
-        for (QWidget *window : {root, password, warned, info, other})
+        // The password dialogs one after the other, as one is open at a time.
+        auto check = [&texts](QWidget *window) {
+            QVERIFY(window);
             for (QWidget *widget : window->findChildren<QWidget *>()) {
                 if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget))
                     continue;
@@ -335,6 +344,11 @@ class AppearanceTest : public QObject {
                                     " at " +
                                     QString::number(QFontInfo(widget->font()).pointSizeF())));
             }
+        };
+        check(root);
+        check(info);
+        check(password_dialog());
+        check(other_dialog());
         QVERIFY(texts > 10);
         QCOMPARE(labelInfo->font().pointSizeF(), 12.0);
     }

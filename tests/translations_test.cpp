@@ -73,7 +73,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kNothingSentAdvice, "Nothing was sent to it. Plug the sensor in again; once the window has "
                          "found it, scan and connect again."},
     {kLateAnswerNote, "A late answer, to the settings for %1."},
-    {kLateAnswerStatus, "The sensor may still answer the last settings, until %1."},
+    {kLateAnswerStatus, "A late answer may still come, until %1."},
     {kUnknownResultAdvice, "No answer came in time: whether the sensor took these settings is not "
                            "known. Try again, or unplug the sensor and plug it in again to start "
                            "over."},
@@ -82,7 +82,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kCopiedText, "Copied"},
     {kGoneSensorLine, "The sensor this dialog was opened for was disconnected: OK sends nothing."},
     {kScanningText, "Scanning for Wi-Fi networks..."},
-    {kListCutText, "The list was cut: names may be missing. Press Scan to ask again."},
+    {kListCutText, "The list was cut short: names may be missing."},
     {kNotFoundLinkText, "Sensor not found?"},
     {kNotFoundTitle, "Sensor not found"},
     {kCheckAgainText, "Check again"},
