@@ -401,7 +401,9 @@ std::string command_line_cases(const Context &c) {
           "",
           {},
           "COM9 is no such port",
-          {"..\n", ".)"},
+          // The system's own full stop is not doubled ("Looking for the sensor on COM9..." has
+          // its ellipsis).
+          {"found..", "found.)", ".)."},
           10s}},
         {"ports with the sensor on COM7",
          {kNetworks, {"ports"}, "", 0, "COM7: the sensor answered", {}, "", {"no serial device"}}},
