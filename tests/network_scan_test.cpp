@@ -247,14 +247,12 @@ class NetworkScanTest : public QObject {
         std::thread t([&] {
             if (sensor->received(2s) != "\x06")
                 return;
-            using Async = QWindowSystemInterface::AsynchronousDelivery;
+            // Queued as the keyboard's events are, to be delivered while the scan waits.
             for (QChar c : typed) {
-                QWindowSystemInterface::handleKeyEvent<Async>(dialog->windowHandle(),
-                                                              QEvent::KeyPress, 0,
-                                                              Qt::NoModifier, QString(c));
-                QWindowSystemInterface::handleKeyEvent<Async>(dialog->windowHandle(),
-                                                              QEvent::KeyRelease, 0,
-                                                              Qt::NoModifier, QString(c));
+                QCoreApplication::postEvent(
+                    name, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+                QCoreApplication::postEvent(
+                    name, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
             }
             sensor->send("\x02two\n\x03");
         });
