@@ -244,16 +244,19 @@ class NetworkScanTest : public QObject {
         auto *name = dialog->findChild<QLineEdit *>("network_name_txt");
         QTRY_COMPARE(QApplication::focusWidget(), name);
         const QString typed = QStringLiteral("Caf\u00e9 Wi-Fi 5");
+        // Made here, on the window's thread, where Qt keeps its keyboard device; queued from the
+        // sensor's side as the keyboard's events are, to be delivered while the scan waits.
+        std::vector<QKeyEvent *> keys;
+        for (QChar c : typed)
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                keys.push_back(new QKeyEvent(type, 0, Qt::NoModifier, QString(c)));
         std::thread t([&] {
-            if (sensor->received(2s) != "\x06")
+            if (sensor->received(2s) != "\x06") {
+                qDeleteAll(keys);
                 return;
-            // Queued as the keyboard's events are, to be delivered while the scan waits.
-            for (QChar c : typed) {
-                QCoreApplication::postEvent(
-                    name, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
-                QCoreApplication::postEvent(
-                    name, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
             }
+            for (QKeyEvent *key : keys)
+                QCoreApplication::postEvent(name, key);
             sensor->send("\x02two\n\x03");
         });
         btnScan->click();
