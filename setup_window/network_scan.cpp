@@ -68,7 +68,7 @@ void scanForWifiNetworks() {
         LinkWait held;
         WaitCursor busy;
         try {
-            list = read_network_list(s);
+            list = read_network_list(s, window_options.list_start_bound);
         } catch (const SerialError &e) {
             // A link that failed otherwise sent no list either.
             gone = e.device_gone();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "device_link/config_frame.h"
+#include "device_link/network_list.h"
 #include "device_link/serial_port.h"
 #include "port_help/system_findings.h"
 #include "setup_window/text_value.h"
@@ -85,6 +86,8 @@ extern void (*on_device_gone)();
 struct WindowOptions {
     // How long an answer is awaited after the frame went out.
     std::chrono::milliseconds answer_timeout = kAnswerTimeout;
+    // How long a scan waits for the start of the sensor's list.
+    std::chrono::milliseconds list_start_bound = kListStartBound;
     // How long the window waits for the sensor before it offers "Sensor not found?".
     std::chrono::milliseconds not_found_delay{10000};
     // Where the window reads the system: the device directory it looks for the sensor in
