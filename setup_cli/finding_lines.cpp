@@ -19,13 +19,13 @@ constexpr JsonName<FindingKind> kFindingNames[] = {
 };
 static_assert(table_of(kFindingNames, FindingKind::converter_driver_failed));
 
-// What a device reports and a program calls itself are drawn as names are: either may hold any
-// bytes, an escape sequence for the terminal too.
-std::string adapter_of(const Finding &finding) {
-    return name_as_text(adapter_description(finding.adapter));
-}
+std::string adapter_of(const Finding &finding) { return adapter_line(finding.adapter); }
 
 } // namespace
+
+std::string adapter_line(const AdapterIdentity &adapter) {
+    return name_as_text(adapter_description(adapter));
+}
 
 std::string permission_line(const Finding &finding) {
     switch (finding.advice) {

@@ -114,11 +114,6 @@ Diagnosis diagnosis_for(const Request &request) {
     }
 }
 
-// The adapter as the system names it, drawn as names are: a device may report any bytes.
-std::string adapter_line(const AdapterIdentity &adapter) {
-    return name_as_text(adapter_description(adapter));
-}
-
 // The finding about `port` that says what would grant access to it, if any.
 const Finding *permission_finding(const Diagnosis &report, const std::string &port) {
     for (const Finding &finding : report.findings)

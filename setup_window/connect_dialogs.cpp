@@ -29,8 +29,6 @@ const char *const kLinkProperty = "link";
 // The listed network's name, as the sensor's bytes; none in the dialog of "Other network...".
 const char *const kNetworkProperty = "network";
 
-Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
-
 // The network's name as the dialog's first line: cut with an ellipsis where the dialog ends, and
 // whole in its tooltip and for screen readers. Never read as markup.
 QLabel *make_name_label(const Bytes &network_name, QWidget *popup) {

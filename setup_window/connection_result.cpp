@@ -99,8 +99,6 @@ void record_answer(Answer answer) {
     attempt->no_answer.clear();
 }
 
-Bytes utf8(const QString &text) { return text.toUtf8().toStdString(); }
-
 // Escape would close the dialog through reject(); while "Connecting..." shows it does nothing.
 class KeepWhileAwaited : public QObject {
   public:

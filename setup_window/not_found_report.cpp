@@ -34,10 +34,10 @@ QString outcome_text(const PortCheck &check) {
         return kNotSerialText.shown();
     case PortOutcome::not_opened:
         return kNotOpenedText.shown().arg(system_text);
-    case PortOutcome::no_such_port:
-        return kNoSuchPortText.shown().arg(system_text);
     case PortOutcome::held_here:
         return kHeldHereText.shown();
+    // The report lists only the ports that are there.
+    case PortOutcome::no_such_port:
     case PortOutcome::failed:
         break;
     }

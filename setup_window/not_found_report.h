@@ -43,8 +43,6 @@ inline constexpr UiText kNotSerialText{"NotFound",
                                        QT_TRANSLATE_NOOP("NotFound", "Not a serial port.")};
 inline constexpr UiText kNotOpenedText{"NotFound",
                                        QT_TRANSLATE_NOOP("NotFound", "Could not be opened: %1")};
-inline constexpr UiText kNoSuchPortText{"PortDiagnosis",
-                                        QT_TRANSLATE_NOOP("PortDiagnosis", "No such port: %1")};
 inline constexpr UiText kFailedText{
     "NotFound", QT_TRANSLATE_NOOP("NotFound", "Opened, then failed during the probe: %1")};
 

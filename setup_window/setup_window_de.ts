@@ -338,10 +338,6 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
 <context>
     <name>PortDiagnosis</name>
     <message>
-        <source>No such port: %1</source>
-        <translation>Diesen Anschluss gibt es nicht: %1</translation>
-    </message>
-    <message>
         <source>The sensor, connected to this window.</source>
         <translation>Der Sensor, mit diesem Fenster verbunden.</translation>
     </message>

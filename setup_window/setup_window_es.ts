@@ -338,10 +338,6 @@ Pulse Buscar para pedírsela de nuevo.</translation>
 <context>
     <name>PortDiagnosis</name>
     <message>
-        <source>No such port: %1</source>
-        <translation>Este puerto no existe: %1</translation>
-    </message>
-    <message>
         <source>The sensor, connected to this window.</source>
         <translation>El sensor, conectado a esta ventana.</translation>
     </message>

@@ -338,10 +338,6 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
 <context>
     <name>PortDiagnosis</name>
     <message>
-        <source>No such port: %1</source>
-        <translation>Ce port n’existe pas : %1</translation>
-    </message>
-    <message>
         <source>The sensor, connected to this window.</source>
         <translation>Le capteur, connecté à cette fenêtre.</translation>
     </message>

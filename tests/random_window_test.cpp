@@ -61,8 +61,9 @@ enum class List { whole, noise_before, cut, late, never };
 struct Event {
     enum Kind { probe, list_request, frame, other_in, sent_ack, sent_nak, sent_other } kind;
     long order;
-    Clock::time_point at;
+    Clock::time_point at; // for what the sensor sends: just before it went to the line
     Bytes bytes;
+    std::optional<Clock::time_point> written; // what the sensor sends, once on the line
 };
 
 // A sensor on a pseudo-terminal, played on a thread of its own; what it received and sent is
@@ -114,14 +115,18 @@ class Sensor {
         Event::Kind kind;
     };
 
-    void note(Event::Kind kind, const Bytes &bytes) {
+    std::size_t note(Event::Kind kind, const Bytes &bytes) {
         std::lock_guard lock(mutex_);
-        log_.push_back({kind, next_order_++, Clock::now(), bytes});
+        log_.push_back({kind, next_order_++, Clock::now(), bytes, std::nullopt});
+        return log_.size() - 1;
     }
-    // Sends now, logging each answer byte as sent: the model reads them in this order.
+    // Sends now. It is logged before it goes, so that the window never shows an answer the model
+    // has not seen yet, and its time on the line is added after.
     void send(const Bytes &bytes, Event::Kind kind) {
-        note(kind, bytes);
+        const std::size_t index = note(kind, bytes);
         pty_.send(bytes);
+        std::lock_guard lock(mutex_);
+        log_[index].written = Clock::now();
     }
     void later(std::chrono::milliseconds delay, Bytes bytes, Event::Kind kind) {
         due_.push_back({Clock::now() + delay, std::move(bytes), kind});
@@ -310,7 +315,7 @@ const std::vector<random_steps::Kind> kKinds = {
     {"type_password", 4}, {"ok", 16},          {"return", 4},        {"escape", 2},
     {"try_again", 10},    {"copy_details", 1}, {"close_dialog", 3},  {"not_found", 1},
     {"check_again", 1},   {"period", 2},       {"wait", 12},         {"next_answer", 14},
-    {"next_list", 4},     {"stray_byte", 6},   {"unplug", 3},        {"plug_back", 6},
+    {"next_list", 4},     {"stray_byte", 6},   {"unplug", 5},        {"plug_back", 8},
     {"plug_another", 1},  {"add_silent", 1},   {"remove_silent", 1},
 };
 
@@ -686,7 +691,8 @@ class Run {
         std::optional<Event> unanswered; // the last frame, while no answer has followed it
         std::size_t frame_index = 0;
         for (const Event &e : log) {
-            const bool held = unanswered && e.at - unanswered->at < kLateWait * 8 / 10;
+            // With room for the sensor's own delay in reading the first frame.
+            const bool held = unanswered && e.at - unanswered->at < kLateWait * 7 / 10;
             switch (e.kind) {
             case Event::probe:
                 if (taken)
@@ -785,12 +791,13 @@ class Run {
             else if (text == kNoAnswerText.shown()) {
                 if (!frame)
                     fail("\"did not answer\" shown for a frame that never came");
-                else if (!after.empty() && after.front().at - frame->at < kAnswerTimeout / 2)
+                else if (!after.empty() && after.front().written &&
+                         *after.front().written - frame->at < kAnswerTimeout / 2)
                     fail(QString("\"did not answer\" shown, but sensor %1 answered %2 ms after "
                                  "the frame")
                              .arg(ok.sensor)
                              .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      after.front().at - frame->at)
+                                      *after.front().written - frame->at)
                                       .count()));
             } else if (text == kConnectingText.shown()) {
                 if (!frame && since_ok > 2s)
@@ -895,7 +902,24 @@ class RandomWindowTest : public QObject {
     // Sequences that once found a fault, played again.
     void replays_data() {
         QTest::addColumn<QString>("steps");
-        QTest::newRow("placeholder: a plain attempt") << QString("pick_row:0 connect:0 ok:0");
+        // Each found a fault put back into the window on purpose, each within a few minutes of
+        // random runs, and shrunk to these steps.
+        // The time-out ended the hold at once: a scan went out while the late answer could come.
+        QTest::newRow("a scan while a late answer may come")
+            << "other_network:2982344565 next_answer:1911532061 ok:788261907 wait:3870721967 "
+               "scan:784533186";
+        // A password dialog's link was not checked: its OK went to the sensor plugged in after.
+        QTest::newRow("OK in a dialog of the sensor unplugged before")
+            << "scan:3257772076 pick_row:1925749437 unplug:980188767 connect:2589175706 "
+               "plug_back:2816340021 scan:1231718401 return:1380074236";
+        // The input waiting on the link was not dropped before the frame: a stray byte at rest
+        // was shown as the answer.
+        QTest::newRow("a stray ACK before the frame")
+            << "stray_byte:3395332385 other_network:93750956 next_answer:879679978 "
+               "return:1787642506";
+        QTest::newRow("a stray NAK before the frame")
+            << "scan:4294020955 pick_row:1754868249 stray_byte:3433982576 connect:3348288542 "
+               "return:3327563254";
     }
     void replays() {
         QFETCH(QString, steps);

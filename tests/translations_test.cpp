@@ -135,7 +135,6 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
                      "in again."},
     {kDriverFailed, "The driver of %1 failed to start (problem code %2): install the driver of "
                     "the adapter's maker again."},
-    {kNoSuchPortText, "No such port: %1"},
     {kHeldHereText, "The sensor, connected to this window."},
     {kSensorFoundText, "The sensor was found on %1: this window is connected to it. You can "
                        "close this window."},
