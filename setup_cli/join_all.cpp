@@ -1,7 +1,7 @@
 #include "setup_cli/join_all.h"
 
 #include "device_link/config_frame.h"
-#include "device_link/device_gone.h"
+#include "device_link/device_hung_up.h"
 #include "device_link/discovery.h"
 #include "name_text/name_text.h"
 #include "port_help/adapter.h"

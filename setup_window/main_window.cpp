@@ -1,6 +1,6 @@
 #include "setup_window/main_window.h"
 
-#include "device_link/device_gone.h"
+#include "device_link/device_hung_up.h"
 #include "device_link/discovery.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/connection_result.h"

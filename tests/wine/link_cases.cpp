@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "device_link/config_frame.h"
-#include "device_link/device_gone.h"
+#include "device_link/device_hung_up.h"
 #include "device_link/discovery.h"
 #include "device_link/line_settings.h"
 #include "device_link/network_list.h"

@@ -1,6 +1,6 @@
 // macOS and Linux: a tty whose device went away is hung up: poll() reports POLLHUP or POLLERR, and
 // reading its settings fails (EIO on Linux, ENXIO on macOS).
-#include "device_link/device_gone.h"
+#include "device_link/device_hung_up.h"
 
 #include <cerrno>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // Windows: the state of a port whose device went away cannot be read.
-#include "device_link/device_gone.h"
+#include "device_link/device_hung_up.h"
 
 #include <windows.h>
 
