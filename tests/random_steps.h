@@ -145,6 +145,8 @@ inline Summary run(const std::vector<Kind> &kinds, const Play &play, int default
     const auto report_failure = [&](const Steps &steps, const Failure &failure,
                                     const QString &from) {
         ++summary.faults;
+        // The time the runs took to find it, before the shrinking.
+        const double found_after = static_cast<double>(elapsed.elapsed()) / 1000.0;
         const auto [shrunk, shrunk_failure] = shrink(steps, failure, play, std::chrono::seconds{120});
         summary.report += QString("%1, after %9 s of runs: failed at step %2 of %3: %4\n"
                                   "  shrunk to %5 steps, failing with: %6\n"
@@ -155,7 +157,7 @@ inline Summary run(const std::vector<Kind> &kinds, const Play &play, int default
                               .arg(failure.what)
                               .arg(shrunk.size())
                               .arg(shrunk_failure.what, text_of(shrunk, kinds), replay_command)
-                              .arg(static_cast<double>(elapsed.elapsed()) / 1000.0, 0, 'f', 1);
+                              .arg(found_after, 0, 'f', 1);
     };
 
     if (const QByteArray replay = setting("QUENLOR_RANDOM_REPLAY"); !replay.isEmpty()) {
