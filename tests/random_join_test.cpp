@@ -222,6 +222,7 @@ struct Log {
     std::optional<Time> unplugged;
     std::vector<Time> probes;
     std::vector<Time> frame_starts;
+    std::size_t frames_whole = 0;
     std::vector<Sent> sent;
     std::vector<Time> strays_asked;
     QString wrong; // the first byte received that was neither a probe nor the frame's next byte
@@ -322,6 +323,10 @@ class Sensor {
                 frame_ += c;
                 if (frame_.size() == kFrame.size()) {
                     in_frame_ = false;
+                    {
+                        std::lock_guard lock(mutex_);
+                        ++log_.frames_whole;
+                    }
                     answer_frame();
                 }
             } else if (c == kSoh) {
@@ -843,8 +848,11 @@ class Run {
         if (!whole)
             return {};
 
-        // The end: every sensor set up has its result, and every sensor that answered while the
-        // program looked was set up.
+        // The end: every frame whole, every sensor set up has its result, and every sensor that
+        // answered while the program looked was set up.
+        for (const Log &log : logs)
+            if (log.frames_whole < log.frame_starts.size() && !log.unplugged)
+                return named(log) + " got a frame cut short";
         for (const std::string &port : started)
             if (!rows_of.count(port))
                 return named(*log_of(port)) + " was set up but has no result";
@@ -1034,7 +1042,7 @@ std::optional<random_steps::Failure> play(const Steps &steps) {
 }
 
 // The fixed seeds a plain test run plays, and how many steps each.
-constexpr int kRuns = 10;
+constexpr int kRuns = 20;
 constexpr std::size_t kSteps = 12;
 
 } // namespace
