@@ -47,8 +47,8 @@ const Bytes kFrame = Bytes(1, kSoh) + "Home" + kEot + "s3cret" + kEot + "1 min" 
 // The kinds of step, in the order of kKinds.
 enum StepKind { options_step, plug, silent, stray, unplug, wait, ctrl_c, ctrl_c_twice };
 const std::vector<random_steps::Kind> kKinds = {
-    {"options", 6}, {"plug", 22},  {"silent", 6}, {"stray", 12},
-    {"unplug", 8},  {"wait", 30}, {"ctrl_c", 3},  {"ctrl_c_twice", 2}};
+    {"options", 6}, {"plug", 26},  {"silent", 5}, {"stray", 12},
+    {"unplug", 7},  {"wait", 26}, {"ctrl_c", 4},  {"ctrl_c_twice", 3}};
 
 // What the model allows for the machine being slow: a thread woken late, a pass that takes longer.
 constexpr milliseconds kSlack{500};
@@ -576,7 +576,10 @@ class Run {
             break;
         case ctrl_c:
         case ctrl_c_twice:
-            // As a user does: once the program has said that it looks.
+            // As a user does: once the program has said that it looks; for half of them, once it
+            // has set up a sensor, or has not for 3 s.
+            if ((arg & 1) != 0)
+                program_.await_said("Sending the settings", Clock::now() + 3s);
             if (!program_.await_said("Looking for", Clock::now() + 10s)) {
                 if (program_.running())
                     return "the program never said that it was looking";
@@ -584,7 +587,7 @@ class Run {
             }
             interrupts_.push_back(program_.interrupt());
             if (step.kind == ctrl_c_twice) {
-                program_.follow_until(Clock::now() + milliseconds{arg % 300});
+                program_.follow_until(Clock::now() + milliseconds{(arg >> 1) % 300});
                 if (program_.running())
                     interrupts_.push_back(program_.interrupt());
             }
