@@ -9,6 +9,8 @@
 //   QUENLOR_RANDOM_SECONDS  instead of a number of runs: new seeds until this much time has passed
 //   QUENLOR_RANDOM_STEPS    steps in a run (the test's own number when not set)
 //   QUENLOR_RANDOM_REPLAY   the steps of one run, as a failure prints them: played once, no others
+// QtTest ends a test function after 5 minutes: runs given more QUENLOR_RANDOM_SECONDS need a
+// QTEST_FUNCTION_TIMEOUT (in ms) that leaves room for them and two minutes of shrinking.
 // A run plays against real pseudo-terminals and real time, so a replay meets the same steps but not
 // always the same timing; a sequence that found a fault is kept as a row of the test's replay table.
 #pragma once
@@ -145,6 +147,7 @@ inline Summary run(const std::vector<Kind> &kinds, const Play &play, int default
     const auto report_failure = [&](const Steps &steps, const Failure &failure,
                                     const QString &from) {
         ++summary.faults;
+        // The time the runs took to find it, before the shrinking.
         const double found_after = static_cast<double>(elapsed.elapsed()) / 1000.0;
         const auto [shrunk, shrunk_failure] = shrink(steps, failure, play, std::chrono::seconds{120});
         summary.report += QString("%1, after %9 s of runs: failed at step %2 of %3: %4\n"
