@@ -1060,7 +1060,10 @@ class RandomJoinTest : public QObject {
             QCoreApplication::applicationFilePath() + " randomRuns");
         qInfo("random join --all: %d runs, %zu steps, %d faults", summary.runs, summary.steps,
               summary.faults);
-        QVERIFY2(summary.faults == 0, qPrintable(summary.report));
+        // Whole, where QtTest would cut a failure's message after 1024 bytes.
+        if (summary.faults != 0)
+            qInfo().noquote() << summary.report;
+        QVERIFY2(summary.faults == 0, "the report with the steps that replay it is above");
     }
 
     // Runs that found faults, played again.
@@ -1080,10 +1083,9 @@ class RandomJoinTest : public QObject {
         const auto parsed = random_steps::steps_of(steps, kKinds);
         QVERIFY(parsed);
         const auto failure = play(*parsed);
-        QVERIFY2(!failure, failure ? qPrintable(QString("step %1: %2")
-                                                   .arg(failure->step + 1)
-                                                   .arg(failure->what))
-                                   : "");
+        if (failure)
+            qInfo().noquote() << QString("failed at step %1: %2").arg(failure->step + 1).arg(failure->what);
+        QVERIFY2(!failure, "the failure is above");
     }
 };
 
