@@ -889,14 +889,17 @@ class RandomWindowTest : public QObject {
     // New seeds (the environment says which and how many, random_steps.h).
     void randomRuns() {
         const random_steps::Summary summary = random_steps::run(
-            kKinds, play, 6, 80, "build/tests/random_window_test randomRuns");
+            kKinds, play, 6, 80, QCoreApplication::applicationFilePath() + " randomRuns");
         qInfo("random window: %d runs, %zu steps, %d faults", summary.runs, summary.steps,
               summary.faults);
         QStringList covered;
         for (const auto &[text, count] : shown)
             covered << QString("%1 x \"%2\"").arg(count).arg(text);
         qInfo("attempts' results shown: %s", qPrintable(covered.join(", ")));
-        QVERIFY2(summary.faults == 0, qPrintable(summary.report));
+        // Whole, where QtTest would cut a failure's message after 1024 bytes.
+        if (summary.faults != 0)
+            qInfo().noquote() << summary.report;
+        QVERIFY2(summary.faults == 0, "the report with the steps that replay it is above");
     }
 
     // Sequences that once found a fault, played again.
@@ -926,7 +929,10 @@ class RandomWindowTest : public QObject {
         const auto parsed = random_steps::steps_of(steps, kKinds);
         QVERIFY(parsed);
         const auto failure = play(*parsed);
-        QVERIFY2(!failure, failure ? qPrintable(failure->what) : "");
+        if (failure)
+            qInfo().noquote()
+                << QString("failed at step %1: %2").arg(failure->step + 1).arg(failure->what);
+        QVERIFY2(!failure, "the failure is above");
     }
 };
 
