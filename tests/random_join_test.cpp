@@ -38,17 +38,17 @@ namespace {
 using namespace sensor_bytes;
 using Clock = std::chrono::steady_clock;
 using Time = Clock::time_point;
-using std::chrono::milliseconds;
 using random_steps::Step;
 using random_steps::Steps;
+using std::chrono::milliseconds;
 
 const Bytes kFrame = Bytes(1, kSoh) + "Home" + kEot + "s3cret" + kEot + "1 min" + kEtx;
 
 // The kinds of step, in the order of kKinds.
 enum StepKind { options_step, plug, silent, stray, unplug, wait, ctrl_c, ctrl_c_twice };
-const std::vector<random_steps::Kind> kKinds = {
-    {"options", 6}, {"plug", 26},  {"silent", 5}, {"stray", 12},
-    {"unplug", 7},  {"wait", 26}, {"ctrl_c", 4},  {"ctrl_c_twice", 3}};
+const std::vector<random_steps::Kind> kKinds = {{"options", 6}, {"plug", 26},       {"silent", 5},
+                                                {"stray", 12},  {"unplug", 7},      {"wait", 26},
+                                                {"ctrl_c", 4},  {"ctrl_c_twice", 3}};
 
 // What the model allows for the machine being slow: a thread woken late, a pass that takes longer.
 constexpr milliseconds kSlack{500};
@@ -135,10 +135,9 @@ bool prompt(const Behaviour &behaviour) {
 // The answer to the frame comes within the time-out with room to spare (soon), or well after it
 // (late).
 Behaviour behaviour_of(std::uint32_t arg, milliseconds timeout) {
-    constexpr Probe probes[] = {Probe::at_once,    Probe::at_once,    Probe::at_once,
-                                Probe::at_once,    Probe::soon,       Probe::soon,
-                                Probe::with_stray, Probe::with_stray, Probe::late,
-                                Probe::wrongly};
+    constexpr Probe probes[] = {
+        Probe::at_once, Probe::at_once,    Probe::at_once,    Probe::at_once, Probe::soon,
+        Probe::soon,    Probe::with_stray, Probe::with_stray, Probe::late,    Probe::wrongly};
     constexpr After afters[] = {After::ack,      After::ack,      After::ack,      After::nak,
                                 After::nak,      After::ack_soon, After::ack_soon, After::nak_soon,
                                 After::nak_soon, After::ack_late, After::ack_late, After::nak_late,
@@ -194,8 +193,9 @@ QString text_of(const Behaviour &b) {
     case Probe::never:
         return "a silent port";
     }
-    const char *after[] = {"ACK at once",  "NAK at once", "ACK after %1 ms", "NAK after %1 ms",
-                           "ACK after %1 ms", "NAK after %1 ms", "no answer", "goes away"};
+    const char *after[] = {"ACK at once",     "NAK at once",     "ACK after %1 ms",
+                           "NAK after %1 ms", "ACK after %1 ms", "NAK after %1 ms",
+                           "no answer",       "goes away"};
     QString then = after[static_cast<int>(b.after)];
     if (then.contains("%1"))
         then = then.arg(b.answer_delay.count());
@@ -298,9 +298,8 @@ class Sensor {
                 return take(pty_.received(0ms));
             milliseconds wait = 10ms;
             if (!due_.empty())
-                wait = std::clamp(std::chrono::ceil<milliseconds>(due_.begin()->first -
-                                                                   Clock::now()),
-                                  0ms, 10ms);
+                wait = std::clamp(
+                    std::chrono::ceil<milliseconds>(due_.begin()->first - Clock::now()), 0ms, 10ms);
             take(pty_.received(wait));
         }
     }
@@ -466,8 +465,7 @@ class Program {
     // Reads what the program writes until `until`, or until it has ended.
     void follow_until(Time until) {
         for (;;) {
-            const auto left =
-                std::max(std::chrono::ceil<milliseconds>(until - Clock::now()), 0ms);
+            const auto left = std::max(std::chrono::ceil<milliseconds>(until - Clock::now()), 0ms);
             if (cli_.state() != QProcess::NotRunning)
                 cli_.waitForReadyRead(static_cast<int>(std::min(left, 20ms).count()));
             read();
@@ -647,9 +645,11 @@ class Run {
                         .arg(log.frame_starts.empty() ? "-" : at(log.frame_starts[0]),
                              sent_summary(log));
         }
-        for (const auto &[stream, lines] : {std::pair{"out", &program_.out()}, {"err", &program_.err()}})
+        for (const auto &[stream, lines] :
+             {std::pair{"out", &program_.out()}, {"err", &program_.err()}})
             for (const Line &line : *lines)
-                text += QString("\n    %1 %2 %3").arg(stream, at(line.at), QString::fromUtf8(line.text));
+                text += QString("\n    %1 %2 %3")
+                            .arg(stream, at(line.at), QString::fromUtf8(line.text));
         return text;
     }
 
@@ -737,8 +737,8 @@ class Run {
                     wrong = "a line of --json-lines is no JSON object: " + line.text;
                     return rows;
                 }
-                rows.push_back({line.at, row["port"].toString().toStdString(),
-                                row["result"].toString()});
+                rows.push_back(
+                    {line.at, row["port"].toString().toStdString(), row["result"].toString()});
                 continue;
             }
             static const QRegularExpression row_line("^(.*?)(?: \\(serial [^)]*\\))?: (.*)$");
@@ -792,8 +792,7 @@ class Run {
                 for (Time probe : log.probes)
                     if (probe > *first_interrupt + pass + kPassInterval + kSlack)
                         return named(log) + " was probed at " + at(probe) +
-                               " s, still looking after Ctrl+C at " + at(*first_interrupt) +
-                               " s";
+                               " s, still looking after Ctrl+C at " + at(*first_interrupt) + " s";
         }
 
         for (const QByteArray &text : {program_.all_out(), program_.all_err()})
@@ -805,7 +804,8 @@ class Run {
         std::vector<std::string> started;
         std::map<std::string, Time> started_at;
         for (const Line &line : program_.err()) {
-            static const QRegularExpression sending("^Sending the settings to the sensor on (.*)\\.\\.\\.$");
+            static const QRegularExpression sending(
+                "^Sending the settings to the sensor on (.*)\\.\\.\\.$");
             const QRegularExpressionMatch match = sending.match(QString::fromUtf8(line.text));
             if (!match.hasMatch())
                 continue;
@@ -871,8 +871,8 @@ class Run {
                         break;
                     }
             look_on = options_.watch
-                          ? std::max(program_.started(),
-                                     *std::max_element(first_answers.begin(), first_answers.end())) +
+                          ? std::max(program_.started(), *std::max_element(first_answers.begin(),
+                                                                           first_answers.end())) +
                                 options_.find_timeout
                           : *std::min_element(first_answers.begin(), first_answers.end()) + kLookOn;
         }
@@ -887,12 +887,11 @@ class Run {
             // sooner than the look's end less one pass.
             const Time probed_by = from + kPassInterval + 2 * pass + kSlack;
             if ((log.unplugged && *log.unplugged < probed_by) ||
-                (first_interrupt && probed_by > *first_interrupt) ||
-                from + pass + kSlack > look_on)
+                (first_interrupt && probed_by > *first_interrupt) || from + pass + kSlack > look_on)
                 continue;
             return named(log) + ", plugged in at " + at(log.plugged) +
-                   " s, was never sent the settings, though the look went on until " +
-                   at(look_on) + " s at least";
+                   " s, was never sent the settings, though the look went on until " + at(look_on) +
+                   " s at least";
         }
 
         // The count, and the exit status: 0 when every sensor found joined, 1 when some did not,
@@ -918,16 +917,22 @@ class Run {
                 return "no sensor was found, and standard error does not say so: " + err;
         } else if (options_.format == Format::lines ? !out.endsWith("\n" + count + "\n")
                                                     : !err.contains("\n" + count + "\n")) {
-            return "the count is not \"" + count + "\": " + (options_.format == Format::lines ? out : err);
+            return "the count is not \"" + count +
+                   "\": " + (options_.format == Format::lines ? out : err);
         }
-        const int expected = started.empty() ? 2 : unawaited ? 3 : joined == qsizetype(started.size()) ? 0 : 1;
+        const int expected = started.empty()                       ? 2
+                             : unawaited                           ? 3
+                             : joined == qsizetype(started.size()) ? 0
+                                                                   : 1;
         if (program_.crashed()) {
             // Ctrl+C once the program had said all (checked above) and stopped counting them: the
             // system's own ending.
             if (!(interrupted && program_.status() == SIGINT))
                 return QString("the program ended by signal %1").arg(program_.status());
         } else if (program_.status() != expected) {
-            return QString("the program ended with %1 instead of %2").arg(program_.status()).arg(expected);
+            return QString("the program ended with %1 instead of %2")
+                .arg(program_.status())
+                .arg(expected);
         }
         return {};
     }
@@ -956,8 +961,8 @@ class Run {
                 if (sent.with_answer) {
                     bool other_answer = false;
                     for (const Sent &other : log.sent)
-                        other_answer = other_answer || (other.byte == kFound && &other != &sent - 1 &&
-                                                        other.at < sent.at &&
+                        other_answer = other_answer || (other.byte == kFound &&
+                                                        &other != &sent - 1 && other.at < sent.at &&
                                                         other.at + kCrossing > sent.probe_time);
                     surely_before = surely_before || !other_answer;
                 }
@@ -981,8 +986,8 @@ class Run {
             if (!frame)
                 return said + " but it never got the frame";
             if (!taken(row.result == "joined" ? kAck : kNak))
-                return said + frame_text + ", but no " +
-                       (row.result == "joined" ? "ACK" : "NAK") + " answered it in time" +
+                return said + frame_text + ", but no " + (row.result == "joined" ? "ACK" : "NAK") +
+                       " answered it in time" +
                        (first_after ? "; the first answer was " + sent_text(*first_after) : "") +
                        (log.sent.empty() ? "" : "; it sent " + sent_summary(log));
         } else if (row.result == "no-answer") {
@@ -997,20 +1002,22 @@ class Run {
             if (!log.unplugged || *log.unplugged >= row.at)
                 return said + frame_text + ", but it was not unplugged";
             if (first_after && first_after->at + kSlack <= *log.unplugged)
-                return said + frame_text + unplugged + ", but it answered before: " +
-                       sent_text(*first_after);
+                return said + frame_text + unplugged +
+                       ", but it answered before: " + sent_text(*first_after);
             if (frame && *log.unplugged > *frame + timeout + kSlack)
                 return said + frame_text + unplugged + ", after the time-out";
         } else if (row.result == "not-awaited") {
             if (interrupts_.size() < 2 || interrupts_[1] >= row.at)
-                return said + frame_text + QString(" after Ctrl+C %1 time(s)").arg(interrupts_.size());
+                return said + frame_text +
+                       QString(" after Ctrl+C %1 time(s)").arg(interrupts_.size());
             const Time second = interrupts_[1];
             if (first_after && first_after->at + kSlack <= second)
                 return said + frame_text + ", but it answered before the second Ctrl+C at " +
                        at(second) + " s: " + sent_text(*first_after);
             if (frame && *frame + timeout + kSlack + 200ms < second)
-                return said + frame_text + ", but its time-out was over before the second Ctrl+C at " +
-                       at(second) + " s";
+                return said + frame_text +
+                       ", but its time-out was over before the second Ctrl+C at " + at(second) +
+                       " s";
             if (log.unplugged && *log.unplugged + kSlack <= second)
                 return said + frame_text + unplugged + ", before the second Ctrl+C at " +
                        at(second) + " s";
@@ -1056,8 +1063,7 @@ class RandomJoinTest : public QObject {
   private slots:
     void randomRuns() {
         const random_steps::Summary summary = random_steps::run(
-            kKinds, play, kRuns, kSteps,
-            QCoreApplication::applicationFilePath() + " randomRuns");
+            kKinds, play, kRuns, kSteps, QCoreApplication::applicationFilePath() + " randomRuns");
         qInfo("random join --all: %d runs, %zu steps, %d faults", summary.runs, summary.steps,
               summary.faults);
         // Whole, where QtTest would cut a failure's message after 1024 bytes.
@@ -1084,7 +1090,8 @@ class RandomJoinTest : public QObject {
         QVERIFY(parsed);
         const auto failure = play(*parsed);
         if (failure)
-            qInfo().noquote() << QString("failed at step %1: %2").arg(failure->step + 1).arg(failure->what);
+            qInfo().noquote()
+                << QString("failed at step %1: %2").arg(failure->step + 1).arg(failure->what);
         QVERIFY2(!failure, "the failure is above");
     }
 };
