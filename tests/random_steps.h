@@ -12,7 +12,8 @@
 // QtTest ends a test function after 5 minutes: runs given more QUENLOR_RANDOM_SECONDS need a
 // QTEST_FUNCTION_TIMEOUT (in ms) that leaves room for them and two minutes of shrinking.
 // A run plays against real pseudo-terminals and real time, so a replay meets the same steps but not
-// always the same timing; a sequence that found a fault is kept as a row of the test's replay table.
+// always the same timing; a sequence that found a fault is kept as a row of the test's replay
+// table.
 #pragma once
 
 #include <QByteArray>
@@ -56,7 +57,9 @@ using Play = std::function<std::optional<Failure>(const Steps &)>;
 inline QString text_of(const Steps &steps, const std::vector<Kind> &kinds) {
     QStringList words;
     for (const Step &step : steps)
-        words << QString("%1:%2").arg(kinds.at(static_cast<std::size_t>(step.kind)).name).arg(step.arg);
+        words << QString("%1:%2")
+                     .arg(kinds.at(static_cast<std::size_t>(step.kind)).name)
+                     .arg(step.arg);
     return words.join(' ');
 }
 
@@ -149,7 +152,8 @@ inline Summary run(const std::vector<Kind> &kinds, const Play &play, int default
         ++summary.faults;
         // The time the runs took to find it, before the shrinking.
         const double found_after = static_cast<double>(elapsed.elapsed()) / 1000.0;
-        const auto [shrunk, shrunk_failure] = shrink(steps, failure, play, std::chrono::seconds{120});
+        const auto [shrunk, shrunk_failure] =
+            shrink(steps, failure, play, std::chrono::seconds{120});
         summary.report += QString("%1, after %9 s of runs: failed at step %2 of %3: %4\n"
                                   "  shrunk to %5 steps, failing with: %6\n"
                                   "  replay: QUENLOR_RANDOM_REPLAY='%7' %8\n")
@@ -182,8 +186,8 @@ inline Summary run(const std::vector<Kind> &kinds, const Play &play, int default
 
     std::uint64_t seed = 1;
     if (const QByteArray first = setting("QUENLOR_RANDOM_SEED"); first == "time")
-        seed = static_cast<std::uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
+        seed =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     else if (!first.isEmpty())
         seed = first.toULongLong();
     const int runs = setting("QUENLOR_RANDOM_RUNS").isEmpty()

@@ -305,9 +305,29 @@ class Sensor {
 
 // The steps a run is made of.
 enum Kind {
-    scan, pick_row, connect, other_network, type_password, press_ok, press_return, press_escape,
-    try_again, copy_details, close_dialog, not_found, check_again, period, wait,
-    next_answer, next_list, stray_byte, unplug, plug_back, plug_another, add_silent, remove_silent
+    scan,
+    pick_row,
+    connect,
+    other_network,
+    type_password,
+    press_ok,
+    press_return,
+    press_escape,
+    try_again,
+    copy_details,
+    close_dialog,
+    not_found,
+    check_again,
+    period,
+    wait,
+    next_answer,
+    next_list,
+    stray_byte,
+    unplug,
+    plug_back,
+    plug_another,
+    add_silent,
+    remove_silent
 };
 // Weighted so that most runs reach attempts: a scan, a row, Connect or Other network, OK.
 const std::vector<random_steps::Kind> kKinds = {
@@ -336,8 +356,9 @@ struct Ok {
 // A name drawn from the step's argument: plain, accented, in other scripts, with bytes that are
 // not UTF-8, with spaces at its ends; never a byte the list or the frame ends a field with.
 Bytes name_of(std::uint32_t arg, int salt) {
-    static const Bytes kNames[] = {"Home", "Café Wi-Fi 5", "Дом", "  spaces  ", "\xff\xfe raw",
-                                   "東京", "a", "32 bytes long name for the test!"};
+    static const Bytes kNames[] = {
+        "Home",         "Café Wi-Fi 5", "Дом", "  spaces  ",
+        "\xff\xfe raw", "東京",         "a",   "32 bytes long name for the test!"};
     Bytes name = kNames[arg % std::size(kNames)];
     return name + " " + std::to_string(salt) + "." + std::to_string(arg % 97);
 }
@@ -352,8 +373,8 @@ void type(QWidget *entry, const QString &text) {
 }
 
 QString password_of(std::uint32_t arg) {
-    static const QString kPasswords[] = {"s3cret-password", "Café crème 12", "пароль123", "",
-                                         "short", "with \"quotes\" and \\"};
+    static const QString kPasswords[] = {
+        "s3cret-password", "Café crème 12", "пароль123", "", "short", "with \"quotes\" and \\"};
     return kPasswords[arg % std::size(kPasswords)];
 }
 
@@ -540,8 +561,8 @@ class Run {
             }
             break;
         case press_escape: {
-            QList<QDialog *> dialogs = visible_dialogs("password_dialog") +
-                                       visible_dialogs("result_dialog");
+            QList<QDialog *> dialogs =
+                visible_dialogs("password_dialog") + visible_dialogs("result_dialog");
             if (!dialogs.isEmpty())
                 QTest::keyClick(dialogs[static_cast<qsizetype>(arg % dialogs.size())],
                                 Qt::Key_Escape);
@@ -551,13 +572,14 @@ class Run {
         case copy_details: {
             const auto results = visible_dialogs("result_dialog");
             if (!results.isEmpty())
-                click(results[static_cast<qsizetype>(arg % results.size())]->findChild<QPushButton *>(
-                    step.kind == try_again ? "try_again" : "copy_details"));
+                click(
+                    results[static_cast<qsizetype>(arg % results.size())]->findChild<QPushButton *>(
+                        step.kind == try_again ? "try_again" : "copy_details"));
             break;
         }
         case close_dialog: {
-            QList<QDialog *> dialogs = visible_dialogs("password_dialog") +
-                                       visible_dialogs("result_dialog");
+            QList<QDialog *> dialogs =
+                visible_dialogs("password_dialog") + visible_dialogs("result_dialog");
             if (!dialogs.isEmpty())
                 dialogs[static_cast<qsizetype>(arg % dialogs.size())]->close();
             break;
@@ -614,7 +636,7 @@ class Run {
                         retired_.push_back(std::move(old));
                 std::erase(sensors_, nullptr);
                 static const Probe kProbes[] = {Probe::at_once, Probe::at_once, Probe::at_once,
-                                                Probe::late, Probe::never, Probe::wrong};
+                                                Probe::late,    Probe::never,   Probe::wrong};
                 plug(step.kind == plug_back ? "tty.quenlor" : "tty.other",
                      step.kind == plug_back ? Probe::at_once : kProbes[arg % std::size(kProbes)],
                      arg);
@@ -622,8 +644,8 @@ class Run {
             break;
         case add_silent:
             if (silent_.size() < 3)
-                silent_.push_back(std::make_unique<PtySensor>(
-                    dir_, "tty.silent" + std::to_string(next_id_++)));
+                silent_.push_back(
+                    std::make_unique<PtySensor>(dir_, "tty.silent" + std::to_string(next_id_++)));
             break;
         case remove_silent:
             if (!silent_.empty()) {
@@ -640,7 +662,8 @@ class Run {
     void tag_new_results() {
         if (!root)
             return;
-        for (QDialog *d : root->findChildren<QDialog *>("result_dialog", Qt::FindDirectChildrenOnly))
+        for (QDialog *d :
+             root->findChildren<QDialog *>("result_dialog", Qt::FindDirectChildrenOnly))
             if (!d->property(kAttemptProperty).isValid()) {
                 if (!pending_ok_) {
                     fail("a result dialog came without an OK");
@@ -757,7 +780,8 @@ class Run {
     void check_results() {
         if (!root)
             return;
-        for (QDialog *d : root->findChildren<QDialog *>("result_dialog", Qt::FindDirectChildrenOnly)) {
+        for (QDialog *d :
+             root->findChildren<QDialog *>("result_dialog", Qt::FindDirectChildrenOnly)) {
             if (!d->property(kAttemptProperty).isValid())
                 continue;
             const Ok &ok = oks_.at(d->property(kAttemptProperty).toUInt());
@@ -871,9 +895,9 @@ class RandomWindowTest : public QObject {
         // What the window put off deleting goes now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!failure && open_descriptor_count() > descriptors)
-            failure = random_steps::Failure{steps.empty() ? 0 : steps.size() - 1,
-                                            QString("%1 descriptors left open")
-                                                .arg(open_descriptor_count() - descriptors)};
+            failure = random_steps::Failure{
+                steps.empty() ? 0 : steps.size() - 1,
+                QString("%1 descriptors left open").arg(open_descriptor_count() - descriptors)};
         return failure;
     }
 
@@ -882,9 +906,7 @@ class RandomWindowTest : public QObject {
         // The dialogs take presses at once; their opening guard has tests of its own.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
     }
-    void cleanup() {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval);
-    }
+    void cleanup() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(system_interval); }
 
     // New seeds (the environment says which and how many, random_steps.h).
     void randomRuns() {
