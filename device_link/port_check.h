@@ -20,7 +20,6 @@ enum class PortOutcome {
     not_opened,        // the system refused it for another reason
     failed,            // it opened, then a setting, the probe's write or the read failed
     no_such_port,      // the name leads to no device (most of Windows' COM1 to COM256)
-    held_here,         // this program's own link to the sensor holds it: not probed
 };
 
 struct PortCheck {

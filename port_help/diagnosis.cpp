@@ -6,14 +6,12 @@
 
 namespace {
 
-// The sensor's port, under any of its names: it answered, or this program's link holds it. Who
-// holds it is the sensor's link, never a program to close.
+// The sensor's port, under any of its names: it answered, now or to this program's link that
+// holds it. Who holds it is the sensor's link, never a program to close.
 bool sensor_port(const Diagnosis &diagnosis, const std::string &port) {
     const std::string device = device_name_of(port);
     return std::ranges::any_of(diagnosis.checks, [&](const PortCheck &check) {
-        return (check.outcome == PortOutcome::answered ||
-                check.outcome == PortOutcome::held_here) &&
-               device_name_of(check.port) == device;
+        return check.outcome == PortOutcome::answered && device_name_of(check.port) == device;
     });
 }
 
@@ -81,7 +79,8 @@ Diagnosis diagnose(const SystemView &view, const std::string &own_port) {
         if (!devices.insert(device).second)
             continue;
         if (device == own_device) {
-            diagnosis.checks.push_back({port, PortOutcome::held_here, 0, {}});
+            diagnosis.checks.push_back({port, PortOutcome::answered, 0, {}});
+            diagnosis.held_here = port;
             continue;
         }
         if (std::optional<PortCheck> check = check_existing_port(port))

@@ -13,16 +13,19 @@
 
 struct Diagnosis {
     std::vector<PortCheck> checks;                        // the ports that exist, in pass order
+    // The port among `checks` that this program's own link to the sensor holds, under the name
+    // a pass lists, or empty. It is not probed again: its check is the answer that link got.
+    std::string held_here;
     std::vector<std::optional<AdapterIdentity>> adapters; // one a check
     std::vector<Finding> findings;
 };
 
 // Every candidate of a pass in the view's device directory, each device once (device_name_of()),
 // under the first of its names listed. The names that lead to no device are left out, never
-// counted or explained; `own_port`, the port this program's link to the sensor
-// holds, is reported as held here and not opened. The system's adapters are listed once for the
-// whole diagnosis. A program that holds the sensor's port (the check answered, or it is held
-// here) is not named as its holder: it is this program, the sensor, or plays it. Throws
+// counted or explained; `own_port`, the port this program's link to the sensor holds, is
+// Diagnosis::held_here and not opened. The system's adapters are listed once for the whole
+// diagnosis. A program that holds the sensor's port (the check answered, now or to the link
+// that holds it) is not named as its holder: it is this program, the sensor, or plays it. Throws
 // std::filesystem::filesystem_error when the directory cannot be listed.
 Diagnosis diagnose(const SystemView &view = {}, const std::string &own_port = {});
 

@@ -49,9 +49,8 @@ constexpr JsonName<PortOutcome> kOutcomeNames[] = {
     {PortOutcome::not_opened, "not-opened"},
     {PortOutcome::failed, "failed"},
     {PortOutcome::no_such_port, "no-such-port"},
-    {PortOutcome::held_here, "held-here"},
 };
-static_assert(table_of(kOutcomeNames, PortOutcome::held_here));
+static_assert(table_of(kOutcomeNames, PortOutcome::no_such_port));
 
 // What to do about a port that refused, or nothing.
 std::string advice_for(PortOutcome outcome) {
@@ -81,8 +80,6 @@ std::string described(const PortCheck &check) {
         return "could not be opened: " + check.system_text;
     case PortOutcome::no_such_port:
         return "no such port (" + check.system_text + ")";
-    case PortOutcome::held_here:
-        return "held by this program";
     case PortOutcome::failed:
         break;
     }

@@ -34,8 +34,6 @@ QString outcome_text(const PortCheck &check) {
         return kNotSerialText.shown();
     case PortOutcome::not_opened:
         return kNotOpenedText.shown().arg(system_text);
-    case PortOutcome::held_here:
-        return kHeldHereText.shown();
     // The report lists only the ports that are there.
     case PortOutcome::no_such_port:
     case PortOutcome::failed:
@@ -113,7 +111,10 @@ QString report_text(const Diagnosis &diagnosis) {
         for (std::size_t i = 0; i < diagnosis.checks.size(); ++i) {
             const PortCheck &check = diagnosis.checks[i];
             text += '\n' + QString::fromStdString(name_as_text(check.port)) + '\n';
-            text += QStringLiteral("  ") + outcome_text(check) + '\n';
+            text += QStringLiteral("  ") +
+                    (check.port == diagnosis.held_here ? kHeldHereText.shown()
+                                                       : outcome_text(check)) +
+                    '\n';
             if (i < diagnosis.adapters.size() && diagnosis.adapters[i])
                 text += QStringLiteral("  ") +
                         kAdapterText.shown().arg(adapter_text(*diagnosis.adapters[i])) + '\n';

@@ -155,8 +155,9 @@ class PortCheckTest : public QObject {
         for (const PortCheck &check : diagnosis.checks) {
             QVERIFY(check.port != dir->filePath("tty.gone").toStdString());
             QCOMPARE(check.outcome,
-                     check.port == own.link_path() ? PortOutcome::held_here : PortOutcome::silent);
+                     check.port == own.link_path() ? PortOutcome::answered : PortOutcome::silent);
         }
+        QCOMPARE(diagnosis.held_here, own.link_path());
         QVERIFY(own.received(300ms).empty());
         link.close();
         QVERIFY(link.name().empty());
@@ -212,7 +213,7 @@ class PortCheckTest : public QObject {
         link.open(own.link_path());
         const Diagnosis diagnosis = diagnose(view, link.name());
         QCOMPARE(diagnosis.checks.size(), std::size_t{1});
-        QCOMPARE(diagnosis.checks[0].outcome, PortOutcome::held_here);
+        QCOMPARE(diagnosis.held_here, diagnosis.checks[0].port);
         for (const Finding &finding : diagnosis.findings)
             QVERIFY(finding.kind != FindingKind::port_in_use);
     }
