@@ -19,6 +19,7 @@ static_assert(windows_error::not_ready == ERROR_NOT_READY);
 static_assert(windows_error::bad_command == ERROR_BAD_COMMAND);
 static_assert(windows_error::gen_failure == ERROR_GEN_FAILURE);
 static_assert(windows_error::sharing_violation == ERROR_SHARING_VIOLATION);
+static_assert(windows_error::dev_not_exist == ERROR_DEV_NOT_EXIST);
 static_assert(windows_error::operation_aborted == ERROR_OPERATION_ABORTED);
 static_assert(windows_error::device_not_connected == ERROR_DEVICE_NOT_CONNECTED);
 static_assert(windows_error::device_removed == ERROR_DEVICE_REMOVED);

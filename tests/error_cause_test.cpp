@@ -47,6 +47,11 @@ class ErrorCauseTest : public QObject {
             open, 2, ErrorCause::no_such_port);
         row("open, ERROR_PATH_NOT_FOUND (3) The system cannot find the path specified.", windows,
             open, 3, ErrorCause::no_such_port);
+        row("open, ERROR_DEV_NOT_EXIST (55) The specified network resource or device is no "
+            "longer available.",
+            windows, open, 55, ErrorCause::no_such_port);
+        row("open, ERROR_NO_SUCH_DEVICE (433) A device which does not exist was specified.",
+            windows, open, 433, ErrorCause::no_such_port);
         row("open, ERROR_SEM_TIMEOUT (121) The semaphore timeout period has expired: a Bluetooth "
             "port",
             windows, open, 121, ErrorCause::other);
@@ -81,6 +86,11 @@ class ErrorCauseTest : public QObject {
             io, 1167, ErrorCause::device_gone);
         row("open port, ERROR_DEVICE_REMOVED (1617) The device has been removed.", windows, io,
             1617, ErrorCause::device_gone);
+        row("open port, ERROR_DEV_NOT_EXIST (55) The specified network resource or device is no "
+            "longer available.",
+            windows, io, 55, ErrorCause::device_gone);
+        row("open port, ERROR_NO_SUCH_DEVICE (433) A device which does not exist was specified.",
+            windows, io, 433, ErrorCause::device_gone);
         row("open port, ERROR_SHARING_VIOLATION (32)", windows, io, 32, ErrorCause::other);
         row("open port, ERROR_PATH_NOT_FOUND (3) The system cannot find the path specified.",
             windows, io, 3, ErrorCause::other);

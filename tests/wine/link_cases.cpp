@@ -314,6 +314,47 @@ void a_system_message_that_is_not_ascii_is_read_as_utf8() {
     }
 }
 
+// The statuses with which Windows' drivers fail the requests of a device that was pulled out, as
+// the system turns them into the error numbers that the link gets: each must read as a device
+// that has gone, never as a time-out to wait on. Each is given with what Microsoft's documents
+// say of it: the driver framework's purge, which a driver makes at a surprise removal, and the
+// statuses whose own documented text is a device that is not there.
+void a_pulled_devices_statuses_are_departures() {
+    struct Status {
+        const char *name;
+        LONG value;
+        const char *documented;
+    };
+    const Status statuses[] = {
+        {"STATUS_CANCELLED", static_cast<LONG>(0xC0000120),
+         "WdfIoQueuePurge cancels the requests the queue holds"},
+        {"STATUS_INVALID_DEVICE_STATE", static_cast<LONG>(0xC0000184),
+         "WdfIoQueuePurge: the requests that come after the purge"},
+        {"STATUS_DELETE_PENDING", static_cast<LONG>(0xC0000056),
+         "a file object whose device is being deleted"},
+        {"STATUS_NO_SUCH_DEVICE", static_cast<LONG>(0xC000000E),
+         "A device that does not exist was specified."},
+        {"STATUS_DEVICE_DOES_NOT_EXIST", static_cast<LONG>(0xC00000C0),
+         "This device does not exist."},
+        {"STATUS_DEVICE_NOT_CONNECTED", static_cast<LONG>(0xC000009D),
+         "The device is not connected."},
+        {"STATUS_DEVICE_REMOVED", static_cast<LONG>(0xC00002B6), "The device has been removed."},
+    };
+    using ToDosError = ULONG(WINAPI *)(LONG);
+    const auto to_dos_error = reinterpret_cast<ToDosError>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+    check(to_dos_error != nullptr, "ntdll gives RtlNtStatusToDosError");
+    if (!to_dos_error)
+        return;
+    for (const Status &status : statuses) {
+        const ULONG code = to_dos_error(status.value);
+        std::printf("%s (%s): error %lu\n", status.name, status.documented, code);
+        check(windows_error_cause(PortCall::io, code) == ErrorCause::device_gone,
+              std::string(status.name) + ", error " + std::to_string(code) +
+                  ", reads as a device that has gone");
+    }
+}
+
 void network_list_exchange() {
     SerialPort port;
     open_case_port(port);
@@ -433,6 +474,7 @@ const std::map<std::string, void (*)()> cases{
     {"a_system_message_that_is_not_ascii_is_read_as_utf8",
      a_system_message_that_is_not_ascii_is_read_as_utf8},
     {"a_diagnosis_leaves_out_the_absent_ports", a_diagnosis_leaves_out_the_absent_ports},
+    {"a_pulled_devices_statuses_are_departures", a_pulled_devices_statuses_are_departures},
     {"configuration_frame_ack", [] { configuration_frame(Answer::success); }},
     {"configuration_frame_nak", [] { configuration_frame(Answer::failure); }},
     {"device_gone_mid_exchange_is_an_error", device_gone_mid_exchange_is_an_error},

@@ -325,6 +325,7 @@ const std::vector<Case> cases{
     {"a_diagnosis_leaves_out_the_absent_ports", {3, 7}, the_sensor_answers_on_com7},
     {"join_all_counts_only_the_ports_that_are_there", {3, 7}, the_sensor_answers_on_com7},
     {"a_second_ctrl_c_is_counted_too", {}, nothing_to_play},
+    {"a_pulled_devices_statuses_are_departures", {}, nothing_to_play},
     {"a_system_message_that_is_not_ascii_is_read_as_utf8",
      {},
      nothing_to_play,
