@@ -13,12 +13,16 @@
 #include "wine_session.h"
 #include "x_desktop.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
@@ -40,6 +44,7 @@ const std::string kSuccessText =
 constexpr Point kConnect{300, 200};
 constexpr Point kFirstRow{40, 160};
 constexpr Point kDialogOk{25, 100};
+constexpr Point kNotFoundLink{40, 50};
 
 struct Context {
     WineSession &wine;
@@ -54,6 +59,22 @@ std::string hex(const Bytes &bytes) {
     for (unsigned char b : bytes)
         out += std::string{digits[b >> 4], digits[b & 15], ' '};
     return out;
+}
+
+// The text `window` shows once it reads `expected`, looked at every 250 ms for up to `within`
+// (the window polls its link, so a change shows within a few polls), its last picture in `png`.
+std::string text_once_it_reads(const Context &c, const std::string &window,
+                               const std::string &expected, const std::string &png,
+                               std::chrono::seconds within = 5s) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (text.find(expected) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(250ms);
+        c.desktop.shoot(window, png);
+        text = XDesktop::read_text(png);
+    }
+    return text;
 }
 
 // One set-up through the password dialog, from Connect to the result dialog's text; why it went
@@ -85,14 +106,8 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
         sensor.send(Bytes(1, *answer));
     else
         sensor.unplug();
-    std::string png = c.screenshots / (shot + "-result.png");
-    std::string text;
-    // The answer is polled for: the text changes within a few polls.
-    for (int attempt = 0; attempt < 20 && text.find(expected) == std::string::npos; ++attempt) {
-        std::this_thread::sleep_for(250ms);
-        c.desktop.shoot(result, png);
-        text = XDesktop::read_text(png);
-    }
+    const std::string text =
+        text_once_it_reads(c, result, expected, c.screenshots / (shot + "-result.png"));
     if (text.find(expected) == std::string::npos)
         return "the INFO dialog read \"" + text + "\", not \"" + expected + "\"";
     c.desktop.click(result, kDialogOk.x, kDialogOk.y);
@@ -185,6 +200,106 @@ std::string window_says_a_pulled_sensor_was_disconnected(const Context &c) {
             c.desktop.click(main, kFirstRow.x, kFirstRow.y);
             return connect_and_answer(c, sensor, main, "Home", "s3cret pw", kPulledOut,
                                       "The sensor was disconnected.", "window-5-pulled");
+        }();
+        c.wine.stop_programs();
+    });
+    return why;
+}
+
+// The sensor pulled out at the other moments a link error can come: while the window waits for
+// the network list, where it goes back to waiting for the sensor, and between Connect and OK,
+// where OK's frame finds no sensor and says so. (The main window is not read while the dialog
+// covers part of it: the picture of a covered window is partly black, which OCR garbles.)
+std::string window_goes_back_to_waiting_when_pulled(const Context &c) {
+    QTemporaryDir dir;
+    auto sensor = std::make_unique<PtySensor>(dir, "com7");
+    c.wine.unmap_ports();
+    c.wine.map_port(kSensorPort, sensor->slave_path());
+    const std::string waiting = "Waiting for Quenlor device connection";
+    std::string why;
+    c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
+        why = [&]() -> std::string {
+            std::string main;
+            if (std::string wrong = await_found_window(c, *sensor, main); !wrong.empty())
+                return wrong;
+            c.desktop.click(main, kScan.x, kScan.y);
+            if (receive_through(*sensor, kAck, kGiveUp) != Bytes(1, kAck))
+                return "Scan did not send the list request";
+            sensor->unplug();
+            std::string text =
+                text_once_it_reads(c, main, waiting, c.screenshots / "window-6-pulled-in-scan.png");
+            if (text.find(waiting) == std::string::npos)
+                return "pulled during a scan, the window read \"" + text + "\"";
+
+            // Plugged back (a new line on the same COM7), then pulled with the dialog open.
+            sensor = std::make_unique<PtySensor>(dir, "com7-again");
+            c.wine.map_port(kSensorPort, sensor->slave_path());
+            if (std::string wrong = await_found_window(c, *sensor, main); !wrong.empty())
+                return "plugged back: " + wrong;
+            if (std::string wrong = scan_with(c, *sensor, main, "\x02Home\n\x03"); !wrong.empty())
+                return wrong;
+            c.desktop.click(main, kFirstRow.x, kFirstRow.y);
+            c.desktop.click(main, kConnect.x, kConnect.y);
+            const std::string dialog = c.desktop.await_window(kPasswordTitle, kGiveUp);
+            if (dialog.empty())
+                return "Connect opened no password dialog";
+            c.desktop.type(dialog, "s3cret pw");
+            sensor->unplug();
+            // The dialog's buttons ignore presses for a double-click's time after it opens. The
+            // window may see the sensor gone before OK or only when OK's frame fails: either
+            // way OK must say so.
+            std::this_thread::sleep_for(1s);
+            c.desktop.click(dialog, kDialogOk.x, kDialogOk.y);
+            const std::string result = c.desktop.await_window(kResultTitle, kGiveUp);
+            if (result.empty())
+                return "OK opened no INFO dialog";
+            const std::string disconnected = "The sensor was disconnected.";
+            text = text_once_it_reads(c, result, disconnected,
+                                      c.screenshots / "window-8-ok-after-pull.png");
+            if (text.find(disconnected) == std::string::npos)
+                return "OK after the pull read \"" + text + "\"";
+            return "";
+        }();
+        c.wine.stop_programs();
+    });
+    return why;
+}
+
+// No sensor, two ports that stay silent: "Sensor not found?" lists both by their COM names, as
+// silent, and never says that no port was found under that list.
+std::string window_explains_silent_com_ports(const Context &c) {
+    QTemporaryDir dir;
+    PtySensor first(dir, "com1"), third(dir, "com3");
+    c.wine.unmap_ports();
+    c.wine.map_port(1, first.slave_path());
+    c.wine.map_port(3, third.slave_path());
+    std::string why;
+    c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
+        why = [&]() -> std::string {
+            const std::string main = c.desktop.await_window(kMainTitle, kGiveUp);
+            if (main.empty())
+                return "no window titled \"" + kMainTitle + "\" showed";
+            const std::string png = c.screenshots / "window-9-not-found-link.png";
+            const std::string link = "Sensor not found?";
+            // The link comes once the window has waited a while (10 s).
+            if (text_once_it_reads(c, main, link, png, 30s).find(link) == std::string::npos)
+                return "the window never offered \"" + link + "\"";
+            c.desktop.click(main, kNotFoundLink.x, kNotFoundLink.y);
+            const std::string dialog = c.desktop.await_window("Sensor not found", kGiveUp);
+            if (dialog.empty())
+                return "the link opened no \"Sensor not found\" dialog";
+            const std::string text =
+                text_once_it_reads(c, dialog, "COM3", c.screenshots / "window-10-not-found.png");
+            // Read by OCR, whose letters' case is not always the screen's.
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
+            for (const char *said : {"com1", "com3", "silent"})
+                if (lower.find(said) == std::string::npos)
+                    return "the dialog read \"" + text + "\" without \"" + said + "\"";
+            if (text.find("No serial port was found") != std::string::npos)
+                return "the dialog read \"" + text + "\", no port found under its ports";
+            return "";
         }();
         c.wine.stop_programs();
     });
@@ -334,6 +449,52 @@ std::string join_all_case(const Context &c) {
     return "";
 }
 
+// join --all --watch --json in a console, its sensor sent the settings but never answering, and
+// Ctrl+C pressed twice: the second ends the run at once, with the sensor's row in the JSON and
+// the status of a run that did not await every answer, as on Linux.
+std::string join_all_keeps_its_record_after_ctrl_c_twice(const Context &c) {
+    QTemporaryDir dir;
+    c.wine.unmap_ports();
+    SimulatorProcess sim(SENSOR_SIM, dir.path(), QStringList(kNetworks) << "--no-join-answer");
+    if (!sim.start())
+        return "the simulator did not start: " + sim.output().toStdString();
+    c.wine.map_port(kSensorPort, dir.path().toStdString() + "/tty.quenlor-sim");
+    const fs::path root = dir.path().toStdString();
+    std::ofstream(root / "input", std::ios::binary) << "s3cret\n";
+    c.wine.set_input(root / "input");
+    std::string alongside;
+    WineRun run = c.wine.run(c.build / "console_ctrl.exe",
+                             {"2", windows_path(root / "ready"),
+                              windows_path(c.build / "setup_cli" / "quenlor-setup.exe"), "join",
+                              "Home", "--all", "--watch", "--json", "--timeout", "60"},
+                             kCaseBound, [&] {
+                                 const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
+                                 while (!sim.output().contains("leaving the frame unanswered")) {
+                                     if (std::chrono::steady_clock::now() > deadline) {
+                                         alongside = "the sensor never got the settings";
+                                         break;
+                                     }
+                                     sim.process().waitForReadyRead(50);
+                                 }
+                                 std::ofstream(root / "ready") << "pressed\n";
+                             });
+    c.wine.set_input("/dev/null");
+    if (!alongside.empty())
+        return alongside;
+    const std::string said = without_carriage_returns(run.errors);
+    const std::string output = without_carriage_returns(run.output);
+    if (run.timed_out || run.exit_code != 3)
+        return "it ended with " + std::to_string(run.exit_code) + " (3 expected), printed \"" +
+               output + "\" and said \"" + said + "\"";
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(output)).array();
+    if (rows.size() != 1 || rows[0].toObject()["port"].toString() != "COM7" ||
+        rows[0].toObject()["result"].toString() != "not-awaited")
+        return "its JSON was \"" + output + "\", not COM7's row with no answer awaited";
+    if (said.find("Ended by Ctrl+C without awaiting the answers of COM7") == std::string::npos)
+        return "it said \"" + said + "\"";
+    return "";
+}
+
 // ports names both sensors, and join says which it set up and how to reach the other.
 std::string two_sensors_case(const Context &c) {
     TwoSensors sensors;
@@ -418,6 +579,8 @@ std::string command_line_cases(const Context &c) {
         why += "\n    join --all with two sensors: " + wrong;
     if (std::string wrong = two_sensors_case(c); !wrong.empty())
         why += "\n    ports and join with two sensors: " + wrong;
+    if (std::string wrong = join_all_keeps_its_record_after_ctrl_c_twice(c); !wrong.empty())
+        why += "\n    join --all, Ctrl+C twice: " + wrong;
     return why.empty() ? "" : why.substr(5);
 }
 
@@ -516,7 +679,9 @@ int main(int argc, char *argv[]) {
         {"window_sets_up_the_sensor", window_sets_up_the_sensor},
         {"window_says_a_pulled_sensor_was_disconnected",
          window_says_a_pulled_sensor_was_disconnected},
+        {"window_goes_back_to_waiting_when_pulled", window_goes_back_to_waiting_when_pulled},
         {"window_answers_while_a_scan_waits", window_answers_while_a_scan_waits},
+        {"window_explains_silent_com_ports", window_explains_silent_com_ports},
         {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
         {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
     };
