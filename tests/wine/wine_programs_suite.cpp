@@ -60,13 +60,12 @@ std::string hex(const Bytes &bytes) {
     return out;
 }
 
-// The text `window` shows once it reads `expected`, looked at every 250 ms for up to `within`
-// (the window polls its link, so a change shows within a few polls), its last picture in `png`.
+// The text `window` shows once it reads `expected`, looked at every 250 ms for up to 5 s (the
+// window polls its link, so a change shows within a few polls), its last picture in `png`.
 std::string text_once_it_reads(const Context &c, const std::string &window,
-                               const std::string &expected, const std::string &png,
-                               std::chrono::seconds within = 5s) {
+                               const std::string &expected, const std::string &png) {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + within;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (text.find(expected) == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(250ms);
