@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,16 +55,34 @@ struct KeptInput {
     std::unique_ptr<QEvent> event;
 };
 
+// A window step that came due during the hold: its timer and the timer's id then.
+struct DueStep {
+    QPointer<QObject> timer;
+    int id;
+};
+
 class HoldFilter : public QObject {
   public:
     std::vector<KeptInput> input;
     std::vector<QPointer<QWidget>> closed;
     std::vector<QPointer<QObject>> deleted;
+    std::vector<DueStep> due;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Timer)
-            return watched->objectName() == kWindowStepName;
+        if (event->type() == QEvent::Timer) {
+            if (watched->objectName() != kWindowStepName)
+                return false;
+            // Kept for the end of the hold: left to the timer, a single-shot step would come
+            // only a whole interval later, and the next hold might take that turn too.
+            const int id = static_cast<QTimerEvent *>(event)->timerId();
+            const bool kept = std::any_of(due.begin(), due.end(), [&](const DueStep &step) {
+                return step.timer == watched && step.id == id;
+            });
+            if (!kept)
+                due.push_back({watched, id});
+            return true;
+        }
         // A dialog closed by the handler that waits is still in use by it: it goes once the
         // handler is over, as it would without the turns.
         if (event->type() == QEvent::DeferredDelete) {
@@ -110,6 +129,11 @@ void give_back(HoldFilter &held) {
     for (const QPointer<QWidget> &window : held.closed)
         if (window)
             window->close();
+    // The steps that came due run now, once each. A timer stopped since takes its event as
+    // someone else's and does nothing.
+    for (const DueStep &step : held.due)
+        if (step.timer)
+            QCoreApplication::postEvent(step.timer, new QTimerEvent(step.id));
     for (const QPointer<QObject> &object : held.deleted)
         if (object)
             object->deleteLater();

@@ -1,6 +1,7 @@
 // "Sensor not found?" offscreen: the link the waiting window offers after a while, and the dialog
 // that says what each port of the test's device directory did when probed.
 #include "configurator_fixture.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/main_window.h"
 #include "setup_window/not_found.h"
 #include "setup_window/not_found_report.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -84,6 +86,23 @@ class NotFoundTest : public QObject {
         PtySensor sensor(*dir, "tty.quenlor");
         QVERIFY(answering_probes(sensor, window_shows_found));
         QVERIFY(!btnNotFound->isVisible());
+    }
+
+    // The link that comes due while a pass holds the window comes as soon as the hold is over,
+    // not a whole delay later, when the next pass may hold the window again.
+    void theLinkDueDuringAHoldComesRightAfterIt() {
+        start_configurator(dir->path().toStdString());
+        // Due after the countdown: once it has fired, the countdown has come due in the hold.
+        QTimer after_countdown;
+        after_countdown.setSingleShot(true);
+        after_countdown.start(window_options.not_found_delay + 50ms);
+        {
+            LinkWait held;
+            QTRY_VERIFY_WITH_TIMEOUT(!after_countdown.isActive(), 5000);
+            QVERIFY(!btnNotFound->isVisible());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(btnNotFound->isVisible());
     }
 
     // Every port of the pass, in its order, with what the probe got and what to do; "Check
