@@ -44,6 +44,7 @@ const std::string kSuccessText =
 constexpr Point kConnect{300, 200};
 constexpr Point kFirstRow{40, 160};
 constexpr Point kDialogOk{25, 100};
+constexpr Point kNotFoundLink{40, 50};
 
 struct Context {
     WineSession &wine;
@@ -60,12 +61,13 @@ std::string hex(const Bytes &bytes) {
     return out;
 }
 
-// The text `window` shows once it reads `expected`, looked at every 250 ms for up to 5 s (the
-// window polls its link, so a change shows within a few polls), its last picture in `png`.
+// The text `window` shows once it reads `expected`, looked at every 250 ms for up to `within`
+// (the window polls its link, so a change shows within a few polls), its last picture in `png`.
 std::string text_once_it_reads(const Context &c, const std::string &window,
-                               const std::string &expected, const std::string &png) {
+                               const std::string &expected, const std::string &png,
+                               std::chrono::seconds within = 5s) {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (text.find(expected) == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(250ms);
@@ -256,6 +258,47 @@ std::string window_goes_back_to_waiting_when_pulled(const Context &c) {
                                       c.screenshots / "window-8-ok-after-pull.png");
             if (text.find(disconnected) == std::string::npos)
                 return "OK after the pull read \"" + text + "\"";
+            return "";
+        }();
+        c.wine.stop_programs();
+    });
+    return why;
+}
+
+// No sensor, two ports that stay silent: "Sensor not found?" lists both by their COM names, as
+// silent, and never says that no port was found under that list.
+std::string window_explains_silent_com_ports(const Context &c) {
+    QTemporaryDir dir;
+    PtySensor first(dir, "com1"), third(dir, "com3");
+    c.wine.unmap_ports();
+    c.wine.map_port(1, first.slave_path());
+    c.wine.map_port(3, third.slave_path());
+    std::string why;
+    c.wine.run(c.build / "ZER-avidu-vez-EZ.exe", {}, kCaseBound, [&] {
+        why = [&]() -> std::string {
+            const std::string main = c.desktop.await_window(kMainTitle, kGiveUp);
+            if (main.empty())
+                return "no window titled \"" + kMainTitle + "\" showed";
+            const std::string png = c.screenshots / "window-9-not-found-link.png";
+            const std::string link = "Sensor not found?";
+            // The link comes once the window has waited a while (10 s).
+            if (text_once_it_reads(c, main, link, png, 30s).find(link) == std::string::npos)
+                return "the window never offered \"" + link + "\"";
+            c.desktop.click(main, kNotFoundLink.x, kNotFoundLink.y);
+            const std::string dialog = c.desktop.await_window("Sensor not found", kGiveUp);
+            if (dialog.empty())
+                return "the link opened no \"Sensor not found\" dialog";
+            const std::string text =
+                text_once_it_reads(c, dialog, "COM3", c.screenshots / "window-10-not-found.png");
+            // Read by OCR, whose letters' case is not always the screen's.
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
+            for (const char *said : {"com1", "com3", "silent"})
+                if (lower.find(said) == std::string::npos)
+                    return "the dialog read \"" + text + "\" without \"" + said + "\"";
+            if (text.find("No serial port was found") != std::string::npos)
+                return "the dialog read \"" + text + "\", no port found under its ports";
             return "";
         }();
         c.wine.stop_programs();
@@ -638,6 +681,7 @@ int main(int argc, char *argv[]) {
          window_says_a_pulled_sensor_was_disconnected},
         {"window_goes_back_to_waiting_when_pulled", window_goes_back_to_waiting_when_pulled},
         {"window_answers_while_a_scan_waits", window_answers_while_a_scan_waits},
+        {"window_explains_silent_com_ports", window_explains_silent_com_ports},
         {"command_line_lists_joins_and_says_how_it_ended", command_line_cases},
         {"installer_installs_starts_and_uninstalls", installer_installs_starts_and_uninstalls},
     };
