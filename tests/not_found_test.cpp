@@ -11,8 +11,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
