@@ -10,6 +10,7 @@ int main(int argc, char *argv[]) {
         return *status;
     QApplication app(argc, argv);
     install_translation(QLocale::system().uiLanguages());
-    start_configurator();
+    if (!start_configurator())
+        return 0;
     return app.exec();
 }

@@ -37,8 +37,16 @@ std::string frame_breaking_byte_name(std::uint8_t byte) {
 }
 
 void send_trame(SerialPort &link, const Bytes &trame) {
-    link.drop_input();
-    link.write(trame);
+    try {
+        link.drop_input();
+    } catch (const SerialError &e) {
+        throw TrameNotSent(e, false);
+    }
+    try {
+        link.write(trame);
+    } catch (const SerialError &e) {
+        throw TrameNotSent(e, true);
+    }
 }
 
 Answer classify_answer(std::optional<std::uint8_t> byte) {

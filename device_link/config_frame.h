@@ -2,14 +2,13 @@
 #pragma once
 
 #include "device_link/bytes.h"
+#include "device_link/serial_port.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-class SerialPort;
 
 // SOH, network name, EOT, password, EOT, period, ETX: every field verbatim, with no length,
 // checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.
@@ -23,9 +22,21 @@ std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field);
 // A byte that frame_breaking_byte() found, as messages name it: "0x04 (EOT)", "0x03 (ETX)".
 std::string frame_breaking_byte_name(std::uint8_t byte);
 
+// A frame that did not go out whole: the link's error, and whether part of the frame may have
+// reached the sensor (its write had begun) or none of it did (the drop before it failed).
+class TrameNotSent : public SerialError {
+  public:
+    TrameNotSent(const SerialError &error, bool part_may_have_gone)
+        : SerialError(error), part_may_have_gone_(part_may_have_gone) {}
+    bool part_may_have_gone() const { return part_may_have_gone_; }
+
+  private:
+    bool part_may_have_gone_;
+};
+
 // Sends `trame` on `link`: first drops what is waiting there (a late answer, a byte the sensor
 // sent at rest), so that only a byte that comes after the frame can be taken for its answer. Throws
-// SerialError when the link fails.
+// TrameNotSent when the link fails.
 void send_trame(SerialPort &link, const Bytes &trame);
 
 enum class Answer { success, failure, none };

@@ -30,9 +30,11 @@ int probe_serial_port(const std::string &port) {
     }
 }
 
-int scan_serial_ports(const std::string &device_dir) {
+int scan_serial_ports(const std::string &device_dir, const std::function<bool()> &stop) {
     std::set<std::string> tried;
     for (const auto &port : candidate_ports(device_dir)) {
+        if (stop && stop())
+            return 0;
         if (!tried.insert(device_name_of(port)).second)
             continue;
         try {

@@ -6,6 +6,7 @@
 #include "device_link/sensor_link.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,9 +24,11 @@ int probe_serial_port(const std::string &port);
 
 // One discovery pass: 1 when a candidate answered the probe (`s` is then open on it), 0 when
 // none did. Of two names of one device (device_name_of()), only the first listed is tried. A
-// candidate that fails in any way counts as one without the sensor. Throws
+// candidate that fails in any way counts as one without the sensor. Once `stop` (when given)
+// says so, the pass tries no further candidate and returns 0: the program is ending. Throws
 // std::filesystem::filesystem_error when the device directory cannot be listed.
-int scan_serial_ports(const std::string &device_dir = kDeviceDir);
+int scan_serial_ports(const std::string &device_dir = kDeviceDir,
+                      const std::function<bool()> &stop = {});
 
 // A sensor that answered a pass of find_all_sensors(): the candidate's name and the link left
 // open on it with the link's settings.

@@ -1,6 +1,7 @@
 #include "setup_window/connect_dialogs.h"
 
 #include "device_link/config_frame.h"
+#include "device_link/sensor_link.h"
 #include "setup_window/dialog_frame.h"
 #include "setup_window/name_display.h"
 #include "setup_window/press_guard.h"
@@ -24,8 +25,9 @@ const QString kLineName = QStringLiteral("line_under_the_entry");
 const QString kPasswordEntryName = QStringLiteral("password_txt");
 // Only in the dialog of "Other network...".
 const QString kNameEntryName = QStringLiteral("network_name_txt");
-// The link the dialog was opened on (`link_number`).
+// The link the dialog was opened on (`link_number`), and its port.
 const char *const kLinkProperty = "link";
+const char *const kPortProperty = "port";
 // The listed network's name, as the sensor's bytes; none in the dialog of "Other network...".
 const char *const kNetworkProperty = "network";
 
@@ -55,9 +57,8 @@ void set_entry_width(QLineEdit *entry) {
 // list. What is typed goes to the sensor as its UTF-8, unchanged; the hint is not a name and is
 // never sent.
 QLineEdit *make_name_entry(QWidget *popup, const Bytes &typed_name) {
-    auto *entry = new QLineEdit(QString::fromUtf8(typed_name.data(),
-                                                  static_cast<qsizetype>(typed_name.size())),
-                                popup);
+    auto *entry = new QLineEdit(
+        QString::fromUtf8(typed_name.data(), static_cast<qsizetype>(typed_name.size())), popup);
     entry->setObjectName(kNameEntryName);
     entry->setPlaceholderText(kNetworkNamePlaceholder.shown());
     entry->setAccessibleName(kNetworkNameAccessibleName.shown());
@@ -121,7 +122,7 @@ void update_password_dialog(QDialog *popup) {
         text = refusal(name_txt, password_txt);
         may_send = text.isEmpty();
         if (may_send && !may_start_exchange()) {
-            text = kStillAnsweringText.shown();
+            text = attempt_held() ? kStillAnsweringText.shown() : kBusyText.shown();
             may_send = false;
         }
         if (name_txt && name_txt->text().isEmpty())
@@ -167,9 +168,10 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
     // once another attempt has started. The same network's is brought forward as it stands.
     for (QDialog *open :
          root->findChildren<QDialog *>(kPasswordDialogName, Qt::FindDirectChildrenOnly)) {
-        if (network_name && open->property(kNetworkProperty).toByteArray() ==
-                                QByteArray(network_name->data(),
-                                           static_cast<qsizetype>(network_name->size())) &&
+        // The dialog of "Other network..." has no listed network, not an empty one.
+        if (network_name && !dialog_has_typed_name(open) &&
+            open->property(kNetworkProperty).toByteArray() ==
+                QByteArray(network_name->data(), static_cast<qsizetype>(network_name->size())) &&
             !opened_on_a_gone_link(open)) {
             show_and_activate(open);
             return;
@@ -180,9 +182,11 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
         make_dialog(network_name ? kPasswordTitle.shown() : kOtherNetworkTitle.shown());
     popup->setObjectName(kPasswordDialogName);
     popup->setProperty(kLinkProperty, link_number);
+    popup->setProperty(kPortProperty, QString::fromStdString(s.name()));
     if (network_name)
-        popup->setProperty(kNetworkProperty, QByteArray(network_name->data(),
-                                                        static_cast<qsizetype>(network_name->size())));
+        popup->setProperty(
+            kNetworkProperty,
+            QByteArray(network_name->data(), static_cast<qsizetype>(network_name->size())));
     QLabel *name = network_name ? make_name_label(*network_name, popup) : nullptr;
     QLineEdit *name_txt = network_name ? nullptr : make_name_entry(popup, typed_name);
 
@@ -229,6 +233,10 @@ bool dialog_has_typed_name(const QWidget *popup) {
 
 bool opened_on_a_gone_link(const QWidget *popup) {
     return popup->property(kLinkProperty).toUInt() != link_number;
+}
+
+std::string port_opened_on(const QWidget *popup) {
+    return popup->property(kPortProperty).toString().toStdString();
 }
 
 void update_password_dialogs() {

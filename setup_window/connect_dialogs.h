@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 inline constexpr UiText kPasswordTitle{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "Please type your WIFI password")};
@@ -55,6 +56,11 @@ inline constexpr UiText kPeriodRefusedText{
 inline constexpr UiText kStillAnsweringText{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor is still answering the "
                                                           "previous attempt: please wait.")};
+// The same line while the window waits on the sensor for something else (a scan): OK is
+// disabled until the wait ends.
+inline constexpr UiText kBusyText{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Please wait: the window is busy with the sensor.")};
 // The same line, as a warning only, for a password no Wi-Fi network takes (OK stays enabled: an
 // open network takes an empty password).
 inline constexpr UiText kPasswordLengthWarning{
@@ -81,6 +87,8 @@ void open_password_dialog(const std::optional<Bytes> &network_name, const QStrin
 bool dialog_has_typed_name(const QWidget *popup);
 // True when the sensor `popup` was opened for has gone since: its OK sends nothing.
 bool opened_on_a_gone_link(const QWidget *popup);
+// The port of the sensor `popup` was opened for.
+std::string port_opened_on(const QWidget *popup);
 // Brings the OK and the line under the entry of every open password dialog up to date with the
 // password, the period and whether an answer is awaited.
 void update_password_dialogs();

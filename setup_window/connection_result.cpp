@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QTime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -70,16 +71,18 @@ QElapsedTimer since_sent;
 // What support may be told about the attempt whose answer may still come, or the last one; the
 // result dialogs of an attempt share its record, and see it grow as the answer comes.
 std::shared_ptr<AttemptRecord> attempt;
-// Where the main window's keyboard was when the last frame went out: Connect, Other network and
-// Scan are disabled while the answer may come, and the keyboard goes back there after.
-QPointer<QWidget> focus_before_attempt;
+// Where the main window's keyboard was when update_controls() disabled the control that had it:
+// the keyboard waits on the window itself meanwhile, not on the next control (the period, which
+// the next keys would change), and goes back once the control is enabled again.
+QPointer<QWidget> parked_from;
 // Whether the last OK's network name was typed in its dialog.
 bool typed_network = false;
 
-// The record of what the last OK took, before anything is sent: the password only counted.
-std::shared_ptr<AttemptRecord> record_of_ok() {
-    auto record = std::make_shared<AttemptRecord>(attempt_on(
-        "quenlor-configurator " QUENLOR_VERSION, s.name(), window_options.system.dirs.sys));
+// The record of what the last OK took on `port`, before anything is sent: the password only
+// counted.
+std::shared_ptr<AttemptRecord> record_of_ok(const std::string &port) {
+    auto record = std::make_shared<AttemptRecord>(
+        attempt_on("quenlor-configurator " QUENLOR_VERSION, port, window_options.system.dirs.sys));
     record->ssid = ssid;
     record->password_size = pwd.toUtf8().size();
     record->period = timerCombo->currentText().toUtf8().toStdString();
@@ -117,7 +120,7 @@ class KeepWhileAwaited : public QObject {
 // The endings after which the same network may be tried again.
 bool offers_try_again(const QString &text) {
     return text == kErrorText.shown() || text == kNoAnswerText.shown() ||
-           text == kDisconnectedText.shown();
+           text == kDisconnectedText.shown() || text == kNotSentText.shown();
 }
 
 // "A late answer, to the settings for NAME.", the name cut with an ellipsis where the line would
@@ -282,8 +285,8 @@ QDialog *attempt_dialog_shown() {
 
 // The end of the late wait's time: when the hold ends, the attempt's result is not known.
 QTime late_wait_end() {
-    return QTime::currentTime().addMSecs(
-        kLateAnswerFactor * window_options.answer_timeout.count() - since_sent.elapsed());
+    return QTime::currentTime().addMSecs(kLateAnswerFactor * window_options.answer_timeout.count() -
+                                         since_sent.elapsed());
 }
 
 // The advice of a result dialog of an attempt on a sensor that was disconnected, once the sensor
@@ -316,10 +319,6 @@ void end_attempt() {
     if (was_late && s.is_open())
         display_text(kFoundText.shown());
     update_controls();
-    if (focus_before_attempt && focus_before_attempt->isEnabled() &&
-        focus_before_attempt->isVisible())
-        focus_before_attempt->setFocus();
-    focus_before_attempt = nullptr;
 }
 
 void take_answer(const QString &text, const QString &advice = {}) {
@@ -334,9 +333,38 @@ void take_answer(const QString &text, const QString &advice = {}) {
 void start_late_wait() {
     waiting = Wait::late;
     show_result(attempt_dialog_shown(), kNoAnswerText.shown(), kNoAnswerAdvice.shown());
-    display_text(kLateAnswerStatus.shown().arg(
-        QLocale().toString(late_wait_end(), QLocale::ShortFormat)));
+    display_text(
+        kLateAnswerStatus.shown().arg(QLocale().toString(late_wait_end(), QLocale::ShortFormat)));
     update_controls();
+}
+
+// The frame did not go out whole, and the user is told so. When part of it may have reached the
+// sensor, which may then answer, the window holds new attempts and listens for that answer as
+// after a time-out; when none of it did, the same settings may be tried again at once.
+void tell_not_sent(const std::shared_ptr<AttemptRecord> &record, const TrameNotSent &e) {
+    if (!e.part_may_have_gone()) {
+        record->no_answer = std::string("the frame could not be sent: ") + e.what();
+        show_result(make_result_dialog(record), kNotSentText.shown(),
+                    kNothingWentOutAdvice.shown());
+        return;
+    }
+    record->no_answer = std::string("the frame may have gone out in part: ") + e.what() +
+                        "; the window listens for a late answer until " +
+                        duration_text(kLateAnswerFactor * window_options.answer_timeout) +
+                        " after the frame";
+    attempt = record;
+    waiting = Wait::late;
+    awaited_network = ssid;
+    since_sent.start();
+    QDialog *popup = make_result_dialog(attempt);
+    awaiting_dialog = popup;
+    // Kept while the window manager has it closed, so that it can come back with the answer.
+    popup->setAttribute(Qt::WA_DeleteOnClose, false);
+    show_result(popup, kNotSentText.shown(), kPartSentAdvice.shown());
+    display_text(
+        kLateAnswerStatus.shown().arg(QLocale().toString(late_wait_end(), QLocale::ShortFormat)));
+    update_controls();
+    connection_waiting_loop();
 }
 
 // The late wait's time is over and no answer came: whether the sensor took the settings is not
@@ -344,8 +372,7 @@ void start_late_wait() {
 void end_late_wait_unanswered() {
     attempt->no_answer =
         "no answer within " + duration_text(kLateAnswerFactor * window_options.answer_timeout);
-    show_result(attempt_dialog_shown(), kNoAnswerText.shown(),
-                kUnknownResultAdvice.shown());
+    show_result(attempt_dialog_shown(), kNoAnswerText.shown(), kUnknownResultAdvice.shown());
     end_attempt();
 }
 
@@ -355,8 +382,11 @@ enum class Poll { answered, goes_on, goes_on_after_error, ended };
 Poll poll_once() {
     Answer answer = Answer::none;
     try {
+        LinkWait held;
         answer = poll_answer(s);
     } catch (const SerialError &e) {
+        if (window_closed)
+            return Poll::ended;
         if (e.device_gone()) {
             on_device_gone();
             return Poll::ended;
@@ -406,10 +436,25 @@ Poll poll_once() {
 
 void update_controls() {
     const bool may = may_start_exchange();
-    if (btnScan)
-        btnScan->setEnabled(may);
-    btnConnect->setEnabled(may && network_picked);
-    btnOtherNetwork->setEnabled(may);
+    // The list is the attempt's while its answer may come: drawn and acting disabled.
+    const std::pair<QWidget *, bool> controls[] = {{btnScan, may},
+                                                   {btnConnect, may && network_picked},
+                                                   {btnOtherNetwork, may},
+                                                   {listbox, !attempt_held()}};
+    QWidget *keyboard = root->focusWidget();
+    for (const auto &[control, enabled] : controls)
+        if (control && control == keyboard && !enabled) {
+            parked_from = control;
+            root->setFocus();
+        }
+    for (const auto &[control, enabled] : controls)
+        if (control)
+            control->setEnabled(enabled);
+    if (parked_from && parked_from->isEnabled() && parked_from->isVisible() &&
+        root->focusWidget() == root) {
+        parked_from->setFocus();
+        parked_from = nullptr;
+    }
     update_password_dialogs();
     update_try_again_buttons();
     update_disconnected_advice();
@@ -430,17 +475,21 @@ void open_other_network_popup() {
 }
 
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
+    // The network and the list it came from are another sensor's than the one there now, if any:
+    // nothing goes out, and the user is told so at once, also while the window looks for a sensor.
+    if (opened_on_a_gone_link(popup)) {
+        pwd = password_txt->text();
+        ssid = network_name;
+        typed_network = dialog_has_typed_name(popup);
+        popup->close();
+        tell_disconnected_nothing_sent(port_opened_on(popup));
+        return;
+    }
     if (waiting_on_link())
         return;
     pwd = password_txt->text();
     ssid = network_name;
     typed_network = dialog_has_typed_name(popup);
-    // The network and the list it came from are another sensor's than the one there now, if any.
-    if (opened_on_a_gone_link(popup)) {
-        popup->close();
-        tell_disconnected_nothing_sent();
-        return;
-    }
     // Another attempt's answer may still come: this OK is disabled then, and sends nothing.
     if (!may_start_exchange() && s.is_open())
         return;
@@ -448,8 +497,8 @@ void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_n
     wifi_connect();
 }
 
-void tell_disconnected_nothing_sent() {
-    auto record = record_of_ok();
+void tell_disconnected_nothing_sent(const std::string &port) {
+    auto record = record_of_ok(port);
     record->no_answer = "the sensor was disconnected before the frame went out";
     tell_disconnected(record, kNothingSentAdvice.shown());
 }
@@ -457,20 +506,22 @@ void tell_disconnected_nothing_sent() {
 void wifi_connect() {
     // A sensor unplugged while the dialog was open: nothing is sent, and the user is told why.
     if (!s.is_open()) {
-        tell_disconnected_nothing_sent();
+        tell_disconnected_nothing_sent(s.name());
         return;
     }
-    auto record = record_of_ok();
+    auto record = record_of_ok(s.name());
     Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
     try {
         record->sent = std::chrono::system_clock::now();
         send_trame(s, trame);
-    } catch (const SerialError &e) {
+    } catch (const TrameNotSent &e) {
         if (e.device_gone()) {
             // The write may have put part of the frame on the wire.
             record->no_answer = "the sensor was disconnected while the frame went out";
             tell_disconnected(record, kDisconnectedAdvice.shown());
             on_device_gone();
+        } else {
+            tell_not_sent(record, e);
         }
         return;
     }
@@ -478,11 +529,6 @@ void wifi_connect() {
     waiting = Wait::answer;
     awaited_network = ssid;
     since_sent.start();
-    // The list keeps the keyboard while Connect, Other network and Scan are disabled, rather
-    // than the period, which the next keys would change.
-    focus_before_attempt = root->focusWidget();
-    if (listbox->isVisible())
-        listbox->setFocus();
     update_controls();
     open_ConnectionResult_popup();
 }
@@ -500,13 +546,9 @@ void open_ConnectionResult_popup() {
 }
 
 void connection_waiting_loop() {
-    if (waiting == Wait::none)
+    if (waiting == Wait::none || window_closed)
         return;
-    Poll poll = Poll::ended;
-    {
-        LinkWait held;
-        poll = poll_once();
-    }
+    const Poll poll = poll_once();
     // Tied to the main window, not the dialog: closing the dialog does not stop the wait.
     if (poll == Poll::goes_on)
         after(kPollDelay, connection_waiting_loop);
@@ -517,7 +559,7 @@ void connection_waiting_loop() {
 void forget_attempt() {
     waiting = Wait::none;
     awaiting_dialog = nullptr;
-    focus_before_attempt = nullptr;
+    parked_from = nullptr;
     typed_network = false;
     attempt = std::make_shared<AttemptRecord>();
 }

@@ -74,6 +74,21 @@ inline constexpr UiText kUnknownResultAdvice{
                                         "settings is not known. Try again, or unplug the sensor "
                                         "and plug it in again to start over.")};
 
+// The frame did not go out whole: the link failed while it was being sent.
+inline constexpr UiText kNotSentText{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The settings could not be sent.")};
+// Under it, when none of the frame went out.
+inline constexpr UiText kNothingWentOutAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Nothing reached the sensor. Try again; if it fails "
+                                        "again, unplug the sensor and plug it in again.")};
+// Under it, when part of the frame may have gone out: the sensor may still answer.
+inline constexpr UiText kPartSentAdvice{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Part of them may have reached the sensor: an answer "
+                                        "still shows here. To try again at once, unplug the "
+                                        "sensor and plug it in again.")};
+
 // Under "ERROR", in a label of its own, so that a screen reader reads both.
 inline constexpr UiText kRefusedAdvice{
     "ConnectDialogs",
@@ -94,12 +109,14 @@ void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_n
 void wifi_connect();
 void open_ConnectionResult_popup();
 void connection_waiting_loop();
-// A result dialog that says the sensor was disconnected before anything was sent.
-void tell_disconnected_nothing_sent();
+// A result dialog that says the sensor on `port` was disconnected before anything was sent.
+void tell_disconnected_nothing_sent(const std::string &port);
 
 // Applies the one rule (may_start_exchange()) to every control that sends: Scan, Connect, Other
-// network, each Try again and each password dialog's OK; call it at every change of the sensor's
-// presence, its link or the hold.
+// network, each Try again and each password dialog's OK, and disables the network list while an
+// answer may come; call it at every change of the sensor's presence, its link, the hold or a wait
+// on the link. A control disabled while it has the keyboard leaves it on the main window itself,
+// and takes it back once enabled.
 void update_controls();
 // A new main window starts with no answer awaited.
 void forget_attempt();

@@ -90,6 +90,30 @@ class RecolourOnSchemeChange : public QObject {
     }
 };
 
+// The user's close of the main window ends the program, also while a step waits on the link
+// (link_wait.h) and before the event loop has started: nothing in the program refuses it.
+class EndOnClose : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == root && event->type() == QEvent::Close)
+            window_closed = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Once the main window is closed, the sensor's port is let go at once: a sensor held by a
+// program that is ending would be "in use" for the next one.
+void let_go_of_the_port() {
+    try {
+        s.close();
+    } catch (const SerialError &) {
+        // A port that refuses to close is closed all the same.
+    }
+}
+
 QLabel *make_label(const QString &text) {
     auto *label = new QLabel(text, root);
     label->setFont(font_label);
@@ -174,9 +198,10 @@ void create_timer_combo() {
 
 } // namespace
 
-void start_configurator(const std::string &device_dir) {
+bool start_configurator(const std::string &device_dir) {
     window_options.system.dirs.dev = device_dir;
     sensor_found = false;
+    window_closed = false;
     on_device_gone = deviceDisconnected;
     keep_texts_readable();
 
@@ -204,6 +229,7 @@ void start_configurator(const std::string &device_dir) {
     QObject::connect(listbox, &QListWidget::itemSelectionChanged, onselect);
     colour_texts();
     root->installEventFilter(new RecolourOnSchemeChange(root));
+    root->installEventFilter(new EndOnClose(root));
 
     btnScan = nullptr;
     btnConnect = new QPushButton(kConnectText.shown(), root);
@@ -232,8 +258,11 @@ void start_configurator(const std::string &device_dir) {
     create_not_found_link();
     start_not_found_countdown();
 
+    on_hold_change = update_controls;
+
     root->show();
     waitForConnection(QString());
+    return !window_closed;
 }
 
 void waitForConnection(QString pt) {
@@ -245,10 +274,14 @@ void waitForConnection(QString pt) {
     {
         LinkWait held;
         try {
-            found = scan_serial_ports(window_options.system.dirs.dev);
+            found = scan_serial_ports(window_options.system.dirs.dev, [] { return window_closed; });
         } catch (const std::exception &) {
             // A device directory that cannot be listed now may be listable at the next step.
         }
+    }
+    if (window_closed) {
+        let_go_of_the_port();
+        return;
     }
     if (found) {
         display_text(kFoundText.shown());

@@ -32,8 +32,9 @@ inline const QStringList kPeriods = {"1 min",   "5 min",   "10 min",  "15 min",
 
 // Creates every program-wide object, shows the main window and runs the first device-wait step,
 // which looks for the sensor among the serial ports listed in `device_dir`. The event loop is
-// the caller's.
-void start_configurator(const std::string &device_dir = kDeviceDir);
+// the caller's: false when the user closed the window during that first step, and the program
+// ends without it (no port held).
+bool start_configurator(const std::string &device_dir = kDeviceDir);
 
 void waitForConnection(QString pt);
 void deviceConnected();

@@ -74,6 +74,8 @@ void scanForWifiNetworks() {
             gone = e.device_gone();
         }
     }
+    if (window_closed)
+        return;
     update_controls();
     // Disabling Scan moved the keyboard on to the next control; it comes back.
     if (had_keyboard && btnScan->isEnabled())

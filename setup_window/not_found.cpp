@@ -41,17 +41,45 @@ QString diagnosis_text() {
     }
 }
 
-// Probes the ports: the window answers its desktop meanwhile, and takes no click of the user's.
-void refresh(QPlainTextEdit *text) {
-    if (waiting_on_link())
+// Whether a check waits for the end of the window's wait on the link.
+bool check_due = false;
+
+void show_report(const QString &report) {
+    if (!dialog)
+        return;
+    dialog->findChild<QPlainTextEdit *>()->setPlainText(report);
+    if (auto *again = dialog->findChild<QPushButton *>(QStringLiteral("check_again")))
+        again->setEnabled(!check_due);
+}
+
+// Probes the ports: the window answers its desktop meanwhile, and its controls that would start
+// an exchange are disabled. A discovery pass holds the ports: the check then comes right after it,
+// and the dialog says so meanwhile.
+void refresh() {
+    if (waiting_on_link()) {
+        if (!check_due) {
+            check_due = true;
+            after(std::chrono::milliseconds{0}, [] {
+                check_due = false;
+                refresh();
+            });
+        }
+        show_report(kCheckingText.shown());
+        return;
+    }
+    if (!dialog)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString report;
     {
         LinkWait held;
-        last_report = diagnosis_text();
+        report = diagnosis_text();
     }
     QGuiApplication::restoreOverrideCursor();
-    text->setPlainText(last_report);
+    if (window_closed)
+        return;
+    last_report = report;
+    show_report(last_report);
 }
 
 QDialog *make_not_found_dialog() {
@@ -64,6 +92,7 @@ QDialog *make_not_found_dialog() {
     text->setReadOnly(true);
     text->setAccessibleName(kNotFoundTitle.shown());
     auto *again = new QPushButton(kCheckAgainText.shown(), popup);
+    again->setObjectName(QStringLiteral("check_again"));
     auto *copy = new QPushButton(kCopyText.shown(), popup);
     auto *close = new QPushButton(kCloseText.shown(), popup);
     auto *buttons = new QHBoxLayout;
@@ -74,7 +103,7 @@ QDialog *make_not_found_dialog() {
     auto *layout = new QVBoxLayout(popup);
     layout->addWidget(text);
     layout->addLayout(buttons);
-    QObject::connect(again, &QPushButton::clicked, popup, [text] { refresh(text); });
+    QObject::connect(again, &QPushButton::clicked, popup, [] { refresh(); });
     QObject::connect(copy, &QPushButton::clicked, popup,
                      [] { QApplication::clipboard()->setText(last_report); });
     QObject::connect(close, &QPushButton::clicked, popup, &QWidget::close);
@@ -85,6 +114,7 @@ QDialog *make_not_found_dialog() {
 } // namespace
 
 void create_not_found_link() {
+    check_due = false;
     btnNotFound = new QPushButton(kNotFoundLinkText.shown(), root);
     shown_link = btnNotFound;
     // Drawn as a link: it offers help, it does not set anything up.
@@ -147,7 +177,7 @@ void open_not_found_dialog() {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    refresh(dialog->findChild<QPlainTextEdit *>());
+    refresh();
 }
 
 QString not_found_report() { return last_report; }

@@ -15,6 +15,9 @@ inline constexpr UiText kNotFoundTitle{"NotFound",
 inline constexpr UiText kCheckAgainText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Check again")};
 inline constexpr UiText kCopyText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Copy")};
 inline constexpr UiText kCloseText{"NotFound", QT_TRANSLATE_NOOP("NotFound", "Close")};
+// The dialog's text while its check waits for the window's search of the moment to end.
+inline constexpr UiText kCheckingText{
+    "NotFound", QT_TRANSLATE_NOOP("NotFound", "Checking the serial ports...")};
 
 // The link `btnNotFound`, made once with the main window, hidden until offered. The help reads
 // the system where `window_options.system` says: its device directory is the one the window
@@ -31,7 +34,9 @@ void tell_not_found_dialog_sensor_gone();
 void colour_not_found_link();
 
 // Opens the dialog, or brings the open one forward, and runs one diagnosis pass. The port the
-// window's link holds is not probed: it is reported as the sensor connected to this window.
+// window's link holds is not probed: it is reported as the sensor connected to this window. While
+// a step of the window holds the ports (a discovery pass), the dialog opens at once and says it is
+// checking, with Check again disabled, and the pass runs as soon as that step is over.
 void open_not_found_dialog();
 // The whole report of the last pass, as the dialog shows it and "Copy" gives it.
 QString not_found_report();

@@ -139,6 +139,22 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
         <translation>Keine Antwort in der Zeit: Ob der Sensor diese Einstellungen übernommen hat, ist unbekannt. Versuchen Sie es erneut, oder ziehen Sie den Sensor ab und stecken Sie ihn wieder ein, um neu zu beginnen.</translation>
     </message>
+    <message>
+        <source>Please wait: the window is busy with the sensor.</source>
+        <translation>Bitte warten Sie: Das Fenster ist mit dem Sensor beschäftigt.</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent.</source>
+        <translation>Die Einstellungen konnten nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Nothing reached the sensor. Try again; if it fails again, unplug the sensor and plug it in again.</source>
+        <translation>Beim Sensor ist nichts angekommen. Versuchen Sie es erneut; schlägt es wieder fehl, ziehen Sie den Sensor ab und stecken Sie ihn wieder ein.</translation>
+    </message>
+    <message>
+        <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Ein Teil kam vielleicht an: Eine Antwort erscheint noch hier. Für einen sofortigen neuen Versuch den Sensor abziehen und wieder einstecken.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -333,6 +349,10 @@ Drücken Sie auf Suchen, um sie erneut anzufordern.</translation>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
         <translation>Der Treiber von %1 konnte nicht starten (Problemcode %2): Installieren Sie den Treiber des Adapterherstellers erneut.</translation>
+    </message>
+    <message>
+        <source>Checking the serial ports...</source>
+        <translation>Die seriellen Anschlüsse werden geprüft...</translation>
     </message>
 </context>
 <context>

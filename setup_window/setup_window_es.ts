@@ -139,6 +139,22 @@ la calidad del aire interior en tiempo real.</translation>
         <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
         <translation>No llegó respuesta a tiempo: no se sabe si el sensor tomó estos ajustes. Vuelva a intentarlo, o desconecte el sensor y vuelva a conectarlo para empezar de nuevo.</translation>
     </message>
+    <message>
+        <source>Please wait: the window is busy with the sensor.</source>
+        <translation>Espere, por favor: la ventana está ocupada con el sensor.</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent.</source>
+        <translation>No se pudieron enviar los ajustes.</translation>
+    </message>
+    <message>
+        <source>Nothing reached the sensor. Try again; if it fails again, unplug the sensor and plug it in again.</source>
+        <translation>No llegó nada al sensor. Vuelva a intentarlo; si vuelve a fallar, desconecte el sensor y conéctelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Una parte puede haber llegado al sensor: una respuesta aún se mostrará aquí. Para volver a intentarlo enseguida, desconecte el sensor y conéctelo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -333,6 +349,10 @@ Pulse Buscar para pedírsela de nuevo.</translation>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
         <translation>El controlador de %1 no pudo iniciarse (código de problema %2): vuelva a instalar el controlador del fabricante del adaptador.</translation>
+    </message>
+    <message>
+        <source>Checking the serial ports...</source>
+        <translation>Comprobando los puertos serie...</translation>
     </message>
 </context>
 <context>

@@ -93,7 +93,7 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>A late answer may still come, until %1.</source>
-        <translation>Réponse tardive possible jusqu'à %1.</translation>
+        <translation>Réponse tardive possible jusqu&apos;à %1.</translation>
     </message>
     <message>
         <source>The sensor this dialog was opened for was disconnected: OK sends nothing.</source>
@@ -138,6 +138,22 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     <message>
         <source>No answer came in time: whether the sensor took these settings is not known. Try again, or unplug the sensor and plug it in again to start over.</source>
         <translation>Aucune réponse à temps : on ne sait pas si le capteur a pris ces réglages. Réessayez, ou débranchez le capteur et rebranchez-le pour recommencer.</translation>
+    </message>
+    <message>
+        <source>Please wait: the window is busy with the sensor.</source>
+        <translation>Veuillez patienter : la fenêtre est occupée avec le capteur.</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent.</source>
+        <translation>Les réglages n’ont pas pu être envoyés.</translation>
+    </message>
+    <message>
+        <source>Nothing reached the sensor. Try again; if it fails again, unplug the sensor and plug it in again.</source>
+        <translation>Rien n’est parvenu au capteur. Réessayez ; si cela échoue encore, débranchez le capteur et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
+        <translation>Une partie a pu parvenir au capteur : une réponse s’affichera encore ici. Pour réessayer tout de suite, débranchez le capteur et rebranchez-le.</translation>
     </message>
 </context>
 <context>
@@ -280,15 +296,15 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>
         <source>Adapter: %1</source>
-        <translation>Adaptateur : %1</translation>
+        <translation>Adaptateur&#xa0;: %1</translation>
     </message>
     <message>
         <source>What the system shows besides the ports:</source>
-        <translation>Ce que le système montre en plus des ports :</translation>
+        <translation>Ce que le système montre en plus des ports&#xa0;:</translation>
     </message>
     <message>
         <source>%1 is plugged in but has no serial port: no driver took it, or another program claimed it. Unplug it and plug it in again.</source>
-        <translation>%1 est branché mais n’a pas de port série : aucun pilote ne l’a pris, ou un autre programme l’a réclamé. Débranchez-le et rebranchez-le.</translation>
+        <translation>%1 est branché mais n’a pas de port série&#xa0;: aucun pilote ne l’a pris, ou un autre programme l’a réclamé. Débranchez-le et rebranchez-le.</translation>
     </message>
     <message>
         <source>%1 was taken by brltty, the braille display driver. Without a braille display, remove it (sudo apt-get remove brltty), then plug the adapter in again.</source>
@@ -296,43 +312,47 @@ Appuyez sur Rechercher pour la lui redemander.</translation>
     </message>
     <message>
         <source>%1 is held by %2 (process %3): close that program.</source>
-        <translation>%1 est tenu par %2 (processus %3) : fermez ce programme.</translation>
+        <translation>%1 est tenu par %2 (processus %3)&#xa0;: fermez ce programme.</translation>
     </message>
     <message>
         <source>ModemManager probes new ports such as %1 for a few seconds: wait, then check again. If it keeps doing it: sudo systemctl stop ModemManager.</source>
-        <translation>ModemManager sonde les nouveaux ports comme %1 pendant quelques secondes : patientez, puis vérifiez à nouveau. S’il continue : sudo systemctl stop ModemManager.</translation>
+        <translation>ModemManager sonde les nouveaux ports comme %1 pendant quelques secondes&#xa0;: patientez, puis vérifiez à nouveau. S’il continue&#xa0;: sudo systemctl stop ModemManager.</translation>
     </message>
     <message>
         <source>%1 belongs to the group %2: join it (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>%1 appartient au groupe %2 : rejoignez-le (sudo usermod -aG %2 $USER), puis déconnectez-vous et reconnectez-vous.</translation>
+        <translation>%1 appartient au groupe %2&#xa0;: rejoignez-le (sudo usermod -aG %2 $USER), puis déconnectez-vous et reconnectez-vous.</translation>
     </message>
     <message>
         <source>%1 belongs to the group %2, which this account joined after this login began: log out and in again.</source>
-        <translation>%1 appartient au groupe %2, que ce compte a rejoint après le début de cette session : déconnectez-vous et reconnectez-vous.</translation>
+        <translation>%1 appartient au groupe %2, que ce compte a rejoint après le début de cette session&#xa0;: déconnectez-vous et reconnectez-vous.</translation>
     </message>
     <message>
         <source>Only root may open %1: install the quenlor-configurator package, whose rule gives USB serial adapters to the user at the computer.</source>
-        <translation>Seul root peut ouvrir %1 : installez le paquet quenlor-configurator, dont la règle donne les adaptateurs série USB à l’utilisateur présent.</translation>
+        <translation>Seul root peut ouvrir %1&#xa0;: installez le paquet quenlor-configurator, dont la règle donne les adaptateurs série USB à l’utilisateur présent.</translation>
     </message>
     <message>
         <source>The package&apos;s rule was not applied to %1 yet: unplug the adapter and plug it in again, at the computer.</source>
-        <translation>La règle du paquet n’a pas encore été appliquée à %1 : débranchez l’adaptateur et rebranchez-le, devant l’ordinateur.</translation>
+        <translation>La règle du paquet n’a pas encore été appliquée à %1&#xa0;: débranchez l’adaptateur et rebranchez-le, devant l’ordinateur.</translation>
     </message>
     <message>
         <source>%1 belongs to another user: ask the computer&apos;s administrator for the right to open it.</source>
-        <translation>%1 appartient à un autre utilisateur : demandez à l’administrateur de l’ordinateur le droit de l’ouvrir.</translation>
+        <translation>%1 appartient à un autre utilisateur&#xa0;: demandez à l’administrateur de l’ordinateur le droit de l’ouvrir.</translation>
     </message>
     <message>
         <source>%1 (%2) has no tty. or cu. name, the only names looked at: install the quenlor-configurator package, or link it: sudo ln -s %1 /dev/tty.quenlor</source>
-        <translation>%1 (%2) n’a pas de nom en tty. ou cu., les seuls noms examinés : installez le paquet quenlor-configurator, ou créez un lien : sudo ln -s %1 /dev/tty.quenlor</translation>
+        <translation>%1 (%2) n’a pas de nom en tty. ou cu., les seuls noms examinés&#xa0;: installez le paquet quenlor-configurator, ou créez un lien&#xa0;: sudo ln -s %1 /dev/tty.quenlor</translation>
     </message>
     <message>
         <source>%1 has no driver: install the driver of the adapter&apos;s maker, then plug it in again.</source>
-        <translation>%1 n’a pas de pilote : installez le pilote du fabricant de l’adaptateur, puis rebranchez-le.</translation>
+        <translation>%1 n’a pas de pilote&#xa0;: installez le pilote du fabricant de l’adaptateur, puis rebranchez-le.</translation>
     </message>
     <message>
         <source>The driver of %1 failed to start (problem code %2): install the driver of the adapter&apos;s maker again.</source>
-        <translation>Le pilote de %1 n’a pas pu démarrer (code de problème %2) : réinstallez le pilote du fabricant de l’adaptateur.</translation>
+        <translation>Le pilote de %1 n’a pas pu démarrer (code de problème %2)&#xa0;: réinstallez le pilote du fabricant de l’adaptateur.</translation>
+    </message>
+    <message>
+        <source>Checking the serial ports...</source>
+        <translation>Vérification des ports série...</translation>
     </message>
 </context>
 <context>

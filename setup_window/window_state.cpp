@@ -1,6 +1,7 @@
 #include "setup_window/window_state.h"
 
 #include "device_link/sensor_link.h"
+#include "setup_window/link_wait.h"
 
 QWidget *root = nullptr;
 QListWidget *listbox = nullptr;
@@ -32,7 +33,12 @@ bool network_picked = false;
 
 Wait waiting = Wait::none;
 
-bool may_start_exchange() { return sensor_found && s.is_open() && !attempt_held(); }
+bool may_start_exchange() {
+    return sensor_found && s.is_open() && !attempt_held() && !waiting_on_link();
+}
+
+bool window_closed = false;
+void (*on_hold_change)() = nullptr;
 
 void (*on_device_gone)() = nullptr;
 
@@ -62,6 +68,8 @@ void reset_window_state() {
     network_picked = false;
     waiting = Wait::none;
     on_device_gone = nullptr;
+    on_hold_change = nullptr;
+    window_closed = false;
     window_options = WindowOptions{};
     try {
         s.close();

@@ -74,8 +74,17 @@ extern Wait waiting;
 // The hold on new attempts holds: an answer to a frame may still come.
 inline bool attempt_held() { return waiting != Wait::none; }
 // The one rule for every control that sends (Scan, Connect, Other network, Try again, a password
-// dialog's OK): an exchange may start now, as the sensor is there and no answer may still come.
+// dialog's OK): an exchange may start now, as the sensor is there, no answer may still come and
+// no step of the window is waiting on the link.
 bool may_start_exchange();
+
+// The user has closed the main window: the program ends, and a step that was waiting on the link
+// when it happened does nothing more once its wait is over.
+extern bool window_closed;
+
+// Called at the start and at the end of every wait on the link (link_wait.h): the main window's
+// update_controls(), put here when the window is made.
+extern void (*on_hold_change)();
 
 // The main window's deviceDisconnected(), put here when the window is made, for the handlers
 // that find the sensor's device gone (a scan, a write, the answer's poll): the main window calls

@@ -20,7 +20,9 @@
 #include <QtTest>
 #include <algorithm>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -547,8 +549,11 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(sensor->received(150ms).empty());
         QCOMPARE(open_windows(kPasswordTitle.shown()).size(), 0);
         QCOMPARE(open_windows(kOtherNetworkTitle.shown()).size(), 0);
+        // The list is the attempt's meanwhile, and looks it.
+        QVERIFY(!listbox->isEnabled());
         sensor->send("\x06");
         QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+        QVERIFY(listbox->isEnabled());
         QVERIFY(btnConnect->isEnabled());
         QVERIFY(btnScan->isEnabled());
         QVERIFY(btnOtherNetwork->isEnabled());
@@ -949,8 +954,9 @@ class ConnectDialogsTest : public QObject {
         QTest::qWait(waited);
         auto *reveal = dialog->findChild<QCheckBox *>();
         QTest::mouseClick(reveal, Qt::LeftButton);
-        QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
         QCOMPARE(reveal->isChecked(), taken);
+        // OK closes the dialog, which then goes.
+        QTest::mouseClick(ok_button(dialog), Qt::LeftButton);
         if (taken) {
             QCOMPARE(sensor->received(), kUntouchedFrame);
             QVERIFY(password_dialog() == nullptr);
@@ -1306,6 +1312,87 @@ class ConnectDialogsTest : public QObject {
               spaced_hex(utf8), QString::fromLatin1(utf8.toBase64()),
               QString::fromLatin1(utf8.toBase64(QByteArray::OmitTrailingEquals))})
             QVERIFY2(!without_name.contains(form, Qt::CaseInsensitive), qPrintable(form));
+    }
+
+    // Escape or the window manager's close on "Connecting...", made just before the answer comes
+    // and delivered while the window waits on the link, never takes the answer away: the dialog
+    // shows it, and stays until the user closes it.
+    void aCloseAsTheAnswerComesLeavesTheAnswerShown_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("the window manager's close") << false;
+    }
+    void aCloseAsTheAnswerComesLeavesTheAnswerShown() {
+        QFETCH(bool, escape);
+        select(0);
+        btnConnect->click();
+        confirm();
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(info);
+        QTRY_COMPARE(QApplication::activeWindow(), info);
+        QWindow *window = info->windowHandle();
+        std::thread t([&] {
+            if (sensor->received(2s) != kUntouchedFrame)
+                return;
+            using Async = QWindowSystemInterface::AsynchronousDelivery;
+            if (escape) {
+                QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress,
+                                                              Qt::Key_Escape, Qt::NoModifier);
+                QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease,
+                                                              Qt::Key_Escape, Qt::NoModifier);
+            } else {
+                QWindowSystemInterface::handleCloseEvent<Async>(window);
+            }
+            sensor->send("\x06");
+        });
+        QTRY_COMPARE(txtvarInfo.text, kSuccessText.shown());
+        t.join();
+        // Whatever is still on its way reaches the window.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        QCOMPARE(open_windows(kResultTitle.shown()), QList<QWidget *>{info});
+        QCOMPARE(info_label(info)->text(), kSuccessText.shown());
+    }
+
+    // A frame the link cannot put out (a device that does not read: its line stays full) is
+    // said in the attempt's dialog. Part of it may have reached the sensor, which may answer it:
+    // the window holds new attempts and listens, as after a time-out, and says so.
+    void aFrameThatCannotGoOutIsSaid() {
+        select(0);
+        btnConnect->click();
+        const int busy = sensor->fill_line('x');
+        // Longer than the room a full line may still have left.
+        confirm(QString(300, 'p'));
+        ::close(busy);
+        QWidget *info = open_windows(kResultTitle.shown()).value(0);
+        QVERIFY(info);
+        QCOMPARE(info_label(info)->text(), kNotSentText.shown());
+        QCOMPARE(info->findChild<QLabel *>("advice")->text(), kPartSentAdvice.shown());
+        QVERIFY(labelInfo->text().startsWith(kLateAnswerStatus.shown().section("%1", 0, 0)));
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{btnScan, btnConnect, btnOtherNetwork, listbox})
+            QVERIFY(!control->isEnabled());
+        // An answer that comes is shown as this attempt's.
+        sensor->send("\x15");
+        QTRY_COMPARE(info_label(info)->text(), kErrorText.shown());
+        QVERIFY(btnScan->isEnabled());
+    }
+
+    // A listed network whose name is empty is not the network typed in "Other network...":
+    // Connect on its row opens its own dialog, and the typed name's closes, sending nothing.
+    void anEmptyNamedRowIsNotTheOtherNetwork() {
+        listbox->addItem(QString());
+        listbox->item(2)->setData(kNameBytesRole, QByteArray(""));
+        btnOtherNetwork->click();
+        QWidget *other = other_network_dialog();
+        QVERIFY(other);
+        name_entry_of(other)->insert("Typed");
+        select(2);
+        btnConnect->click();
+        QVERIFY(other_network_dialog() == nullptr);
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->findChild<QLineEdit *>("network_name_txt"));
+        QVERIFY(sensor->received(100ms).empty());
     }
 
     void closingTheMainWindowEndsTheProgramWithDialogsOpen() {

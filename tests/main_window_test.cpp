@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -117,6 +121,41 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(status().endsWith("."), 3000);
         QVERIFY(sinceStart.elapsed() >= 95 + 500);
         QVERIFY(!silent.opened_by_program());
+    }
+
+    // The window closed while its first search, before the event loop, waits on a silent port:
+    // the search ends there, no port stays open and the window asks for no event loop, so the
+    // program ends.
+    void theWindowClosedDuringTheFirstSearchEndsTheProgram() {
+        std::vector<std::unique_ptr<PtySensor>> silent;
+        for (const char *name : {"tty.a", "tty.b", "tty.c", "tty.d"})
+            silent.push_back(std::make_unique<PtySensor>(*dir, name));
+        std::atomic<int> probed{0};
+        std::thread t([&] {
+            const auto give_up = std::chrono::steady_clock::now() + 10s;
+            while (probed == 0 && std::chrono::steady_clock::now() < give_up)
+                for (const auto &port : silent)
+                    if (port->await_probe(5ms))
+                        ++probed;
+            if (probed == 0)
+                return;
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                root->windowHandle());
+        });
+        const bool open = start_configurator(dev());
+        t.join();
+        QCOMPARE(probed.load(), 1);
+        QVERIFY(!open);
+        QVERIFY(!root->isVisible());
+        QVERIFY(!s.is_open());
+        int probed_in_all = 0;
+        for (const auto &port : silent) {
+            QVERIFY(!port->opened_by_program());
+            if (!port->received(0ms).empty())
+                ++probed_in_all;
+        }
+        // The port being probed when the close came, and none after it.
+        QCOMPARE(probed_in_all, 0);
     }
 
     void aSensorPresentAtStartIsFoundBeforeTheEventLoop() {

@@ -1,25 +1,52 @@
 // The Scan button offscreen: the list it fills from a pseudo-terminal sensor.
 #include "configurator_fixture.h"
 #include "setup_window/connect_dialogs.h"
+#include "setup_window/link_wait.h"
 #include "setup_window/main_window.h"
 #include "setup_window/name_display.h"
 #include "setup_window/network_scan.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Calls `seen` with every event the application delivers to the widget that has the keyboard,
+// while installed as its filter.
+class EventWatch : public QObject {
+  public:
+    explicit EventWatch(std::function<void(QEvent *)> seen) : seen_(std::move(seen)) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == QApplication::focusWidget())
+            seen_(event);
+        return false;
+    }
+
+  private:
+    std::function<void(QEvent *)> seen_;
+};
+
+} // namespace
 
 class NetworkScanTest : public QObject {
     Q_OBJECT
@@ -263,6 +290,135 @@ class NetworkScanTest : public QObject {
         t.join();
         QTRY_COMPARE(name->text(), typed);
         QCOMPARE(row_bytes(), QList<QByteArray>{"two"});
+    }
+
+    // Keys typed while a scan waits on the sensor reach the control that has the keyboard as
+    // each comes, Tab included: the name and the password arrive as typed, each in its entry.
+    // ('\t' is Tab.)
+    void keysDuringAScanLandWhereAimed_data() {
+        QTest::addColumn<bool>("other");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("other network: name, Tab, password") << true << "Home\tsecret12"
+                                                            << "Home"
+                                                            << "secret12" << false;
+        QTest::newRow("listed network: password, Tab, Space")
+            << false << "secret12\t " << QString() << "secret12" << true;
+    }
+    void keysDuringAScanLandWhereAimed() {
+        QFETCH(bool, other);
+        QFETCH(QString, keys);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, shown);
+        // The dialog takes Space at once, as after the double-click interval.
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        auto restore = qScopeGuard(
+            [interval] { QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval); });
+        scan_with("\x02one\n\x03");
+        if (other) {
+            btnOtherNetwork->click();
+        } else {
+            listbox->setCurrentRow(0);
+            btnConnect->click();
+        }
+        QWidget *dialog =
+            visible_window(other ? kOtherNetworkTitle.shown() : kPasswordTitle.shown());
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *name_txt = dialog->findChild<QLineEdit *>("network_name_txt");
+        auto *password_txt = dialog->findChild<QLineEdit *>("password_txt");
+        QTRY_COMPARE(QApplication::focusWidget(), other ? name_txt : password_txt);
+        // Counts the keys as the window takes them, and whether it was waiting on the sensor.
+        std::atomic<int> taken{0};
+        std::atomic<bool> all_during_the_scan{true};
+        EventWatch watch([&](QEvent *event) {
+            if (event->type() != QEvent::KeyRelease || !event->spontaneous())
+                return;
+            if (!waiting_on_link())
+                all_during_the_scan = false;
+            ++taken;
+        });
+        qApp->installEventFilter(&watch);
+        QWindow *window = dialog->windowHandle();
+        std::thread t([&] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            using Async = QWindowSystemInterface::AsynchronousDelivery;
+            for (QChar c : keys) {
+                const int key = c == '\t'  ? int(Qt::Key_Tab)
+                                : c == ' ' ? int(Qt::Key_Space)
+                                           : int(c.toUpper().unicode());
+                const QString text = c == '\t' ? QString() : QString(c);
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<Async>(window, type, key, Qt::NoModifier,
+                                                                  text);
+            }
+            // The list comes once the window has taken every key, or after a while.
+            const auto give_up = std::chrono::steady_clock::now() + 5s;
+            while (taken < keys.size() && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(1ms);
+            sensor->send("\x02two\n\x03");
+        });
+        btnScan->click();
+        t.join();
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(row_bytes(), QList<QByteArray>{"two"});
+        QCOMPARE(taken.load(), keys.size());
+        QVERIFY(all_during_the_scan);
+        if (other)
+            QCOMPARE(name_txt->text(), name);
+        QCOMPARE(password_txt->text(), password);
+        QCOMPARE(dialog->findChild<QCheckBox *>()->isChecked(), shown);
+    }
+
+    // While a scan waits on the sensor, every control that would start another exchange is
+    // disabled, and looks it; the password dialog says why its OK is. All come back after it.
+    void everyExchangeControlIsDisabledDuringAScan() {
+        scan_with("\x02one\n\x03");
+        listbox->setCurrentRow(0);
+        btnOtherNetwork->click();
+        QWidget *dialog = visible_window(kOtherNetworkTitle.shown());
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>("network_name_txt")->insert("Home");
+        auto *ok = dialog->findChild<QPushButton *>();
+        auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
+        QVERIFY(ok->isEnabled());
+        const std::initializer_list<QWidget *> controls{btnScan, btnConnect, btnOtherNetwork, ok};
+        QList<bool> enabled_during;
+        QString line_during;
+        std::atomic<bool> seen{false};
+        std::thread t([&] {
+            if (sensor->received(2s) != "\x06")
+                return;
+            // Looked at from inside the scan's wait.
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    for (QWidget *control : controls)
+                        enabled_during << control->isEnabled();
+                    line_during = line->isVisible() ? line->text() : QString();
+                    seen = true;
+                },
+                Qt::QueuedConnection);
+            const auto give_up = std::chrono::steady_clock::now() + 5s;
+            while (!seen && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(1ms);
+            sensor->send("\x02two\n\x03");
+        });
+        btnScan->click();
+        t.join();
+        QVERIFY(seen);
+        QCOMPARE(enabled_during, (QList<bool>{false, false, false, false}));
+        QCOMPARE(line_during, kBusyText.shown());
+        // Connect waits for a row of the new list.
+        listbox->setCurrentRow(0);
+        for (QWidget *control : controls)
+            QVERIFY(control->isEnabled());
+        QVERIFY(!line->isVisible());
     }
 
     // The keyboard is back on Scan after a scan, where Space scans again; Scan is disabled during

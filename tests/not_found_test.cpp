@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 #include <thread>
@@ -141,37 +142,59 @@ class NotFoundTest : public QObject {
         QCOMPARE(not_found_report(), shown_report());
     }
 
-    // A click in the dialog made while a discovery pass holds the window (here four silent ports,
-    // 400 ms a pass) is not lost: it acts once the pass is over.
-    void aClickDuringAPassActsAfterIt() {
+    // A press on "Sensor not found?" while a discovery pass holds the ports (a screen reader's
+    // press is a call, and comes whenever the user makes it; here four silent ports, 400 ms a
+    // pass) opens the dialog at once, saying it is checking, with Check again disabled; the check
+    // runs as soon as the pass is over and fills it. A click in the dialog meanwhile acts at once.
+    void aPressDuringAPassOpensTheDialogThatChecksRightAfter() {
         std::vector<std::unique_ptr<PtySensor>> silent;
         for (const char *name : {"tty.a", "tty.b", "tty.c", "tty.d"})
             silent.push_back(std::make_unique<PtySensor>(*dir, name));
         start_configurator(dir->path().toStdString());
         QTRY_VERIFY_WITH_TIMEOUT(btnNotFound->isVisible(), 5000);
-        btnNotFound->click();
-        QWidget *dialog = not_found_dialog();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QApplication::clipboard()->clear();
-        QPushButton *copy = button(dialog, "Copy");
-        const QPointF local(copy->mapTo(dialog, copy->rect().center()));
-        const QPointF global(dialog->mapToGlobal(local.toPoint()));
-        QWindow *window = dialog->windowHandle();
+        QString text_then;
+        bool check_again_then = true;
+        // 0: not yet looked at; 1: pressed during a pass; 2: the call came between two passes.
+        std::atomic<int> looked{0};
+        std::atomic<bool> pressed{false};
         std::thread t([&] {
-            // The pass has reached the last port: the window is held.
-            if (!silent.back()->await_probe(5s))
-                return;
-            using Async = QWindowSystemInterface::AsynchronousDelivery;
-            QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::LeftButton,
-                                                            Qt::LeftButton,
-                                                            QEvent::MouseButtonPress);
-            QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::NoButton,
-                                                            Qt::LeftButton,
-                                                            QEvent::MouseButtonRelease);
+            for (int attempt = 0; attempt < 10 && !pressed; ++attempt) {
+                // A probe of this pass, not one left over from an earlier one: the pass is on
+                // its silent ports, and holds the window.
+                silent.back()->received(0ms);
+                if (!silent.back()->await_probe(5s))
+                    return;
+                looked = 0;
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        if (!waiting_on_link()) {
+                            looked = 2;
+                            return;
+                        }
+                        btnNotFound->click();
+                        text_then = shown_report();
+                        if (QWidget *dialog = not_found_dialog())
+                            check_again_then = button(dialog, "Check again")->isEnabled();
+                        QApplication::clipboard()->clear();
+                        button(not_found_dialog(), "Copy")->click();
+                        pressed = true;
+                        looked = 1;
+                    },
+                    Qt::QueuedConnection);
+                const auto give_up = std::chrono::steady_clock::now() + 5s;
+                while (looked == 0 && std::chrono::steady_clock::now() < give_up)
+                    std::this_thread::sleep_for(1ms);
+            }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->text().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
         t.join();
-        QCOMPARE(QApplication::clipboard()->text(), shown_report());
+        QCOMPARE(text_then, kCheckingText.shown());
+        QVERIFY(!check_again_then);
+        QTRY_VERIFY_WITH_TIMEOUT(shown_report() != kCheckingText.shown(), 10000);
+        QCOMPARE(shown_report(), not_found_report());
+        QVERIFY(shown_report().contains("tty.d"));
+        QVERIFY(button(not_found_dialog(), "Check again")->isEnabled());
     }
 
     // The adapter behind a port is named as the system names it, and what the system shows

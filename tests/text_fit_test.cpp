@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -319,6 +320,8 @@ class TextFitTest : public QObject {
                 << QString(language) << true << QByteArray("\x15");
             QTest::addRow("%s, disconnected", language)
                 << QString(language) << false << QByteArray("unplug");
+            QTest::addRow("%s, not sent", language)
+                << QString(language) << false << QByteArray("full");
         }
     }
     void theResultDialog() {
@@ -332,7 +335,13 @@ class TextFitTest : public QObject {
         btnConnect->click();
         QWidget *password = visible_window(kPasswordTitle.shown());
         QVERIFY(password);
+        // A line that takes no more: the frame, longer than the room left, cannot go out.
+        const int busy = answer == "full" ? sensor->fill_line('x') : -1;
+        if (busy >= 0)
+            password->findChild<QLineEdit *>()->setText(QString(300, 'p'));
         password->findChild<QPushButton *>()->click();
+        if (busy >= 0)
+            ::close(busy);
         QWidget *dialog = visible_window(kResultTitle.shown());
         QVERIFY(dialog);
         if (late)
@@ -340,6 +349,8 @@ class TextFitTest : public QObject {
         if (answer == "unplug") {
             sensor->unplug();
             QTRY_VERIFY_WITH_TIMEOUT(waiting != Wait::answer, 5000);
+        } else if (answer == "full") {
+            QCOMPARE(dialog->findChild<QLabel *>("info")->text(), kNotSentText.shown());
         } else if (!answer.isEmpty()) {
             sensor->send(answer.toStdString());
             QTRY_VERIFY(!attempt_held());
@@ -361,7 +372,8 @@ class TextFitTest : public QObject {
             verify_button_holds_text(button);
         }
         QCOMPARE(dialog->findChild<QPushButton *>("try_again")->isVisible(),
-                 answer == "\x15" || answer == "unplug" || (late && answer.isEmpty()));
+                 answer == "\x15" || answer == "unplug" || answer == "full" ||
+                     (late && answer.isEmpty()));
         verify_apart_and_inside(dialog);
         verify_on_screen(dialog);
     }

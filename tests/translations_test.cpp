@@ -90,6 +90,13 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kSensorGoneText, "The sensor was disconnected: the window is waiting for it again. Press "
                       "Check again to look at the ports now."},
     {kCloseText, "Close"},
+    {kCheckingText, "Checking the serial ports..."},
+    {kBusyText, "Please wait: the window is busy with the sensor."},
+    {kNotSentText, "The settings could not be sent."},
+    {kNothingWentOutAdvice, "Nothing reached the sensor. Try again; if it fails again, unplug the "
+                            "sensor and plug it in again."},
+    {kPartSentAdvice, "Part of them may have reached the sensor: an answer still shows here. To "
+                      "try again at once, unplug the sensor and plug it in again."},
     {kReportIntro, "What each serial port did when it was probed:"},
     {kNoPortText, "No serial port was found. Check that the sensor is plugged in, the cable (a "
                   "charge-only cable carries no data) and the connector."},

@@ -107,6 +107,7 @@ int main(int argc, char *argv[]) {
                                                          : "one device directory only");
     QApplication app(argc, argv);
     install_translation(QLocale::system().uiLanguages());
-    start_configurator(arguments.directories.front());
+    if (!start_configurator(arguments.directories.front()))
+        return 0;
     return app.exec();
 }
