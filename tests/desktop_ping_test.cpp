@@ -43,8 +43,7 @@ class DesktopPingTest : public QObject {
         btnScan->click();
         QCOMPARE(sensor.received(), Bytes("\x06"));
         const auto longest = pinger.longest_wait();
-        qInfo("longest unanswered ping during a scan with no list: %lld ms, %d pings answered",
-              static_cast<long long>(longest.count()), pinger.answered());
+        qInfo("during a scan with no list: %s", pinger.distribution().c_str());
         QVERIFY2(longest < kAnsweredWithin, qPrintable(QString::number(longest.count())));
         QVERIFY(pinger.answered() >= 20);
     }
@@ -61,8 +60,7 @@ class DesktopPingTest : public QObject {
         for (int pass = 0; pass < 3; ++pass)
             QVERIFY(QTest::qWaitFor([&] { return silent.back()->await_probe(10ms); }, 10000));
         const auto longest = pinger.longest_wait();
-        qInfo("longest unanswered ping during discovery among ten silent ports: %lld ms",
-              static_cast<long long>(longest.count()));
+        qInfo("during discovery among ten silent ports: %s", pinger.distribution().c_str());
         QVERIFY2(longest < kAnsweredWithin, qPrintable(QString::number(longest.count())));
     }
 };

@@ -1,5 +1,6 @@
 #include "wm_ping.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -79,7 +80,10 @@ void WmPinger::run() {
                     auto it = sent.find(answer->data.data32[1]);
                     if (it != sent.end()) {
                         std::lock_guard guard(lock_);
-                        longest_ = std::max(longest_, Clock::now() - it->second);
+                        const auto waited = Clock::now() - it->second;
+                        longest_ = std::max(longest_, waited);
+                        waits_.push_back(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(waited));
                         ++answered_;
                         sent.erase(it);
                     }
@@ -108,4 +112,21 @@ std::chrono::milliseconds WmPinger::longest_wait() {
 int WmPinger::answered() {
     std::lock_guard guard(lock_);
     return answered_;
+}
+
+std::string WmPinger::distribution() {
+    std::vector<std::chrono::milliseconds> waits;
+    {
+        std::lock_guard guard(lock_);
+        waits = waits_;
+    }
+    if (waits.empty())
+        return "no ping answered";
+    std::sort(waits.begin(), waits.end());
+    auto at = [&waits](double share) {
+        const auto index = static_cast<std::size_t>(share * static_cast<double>(waits.size() - 1));
+        return std::to_string(waits[index].count());
+    };
+    return std::to_string(waits.size()) + " pings answered: median " + at(0.5) + " ms, 99th " +
+           at(0.99) + " ms, longest " + std::to_string(longest_wait().count()) + " ms";
 }

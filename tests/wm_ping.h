@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 class WmPinger {
   public:
@@ -25,6 +27,9 @@ class WmPinger {
     std::chrono::milliseconds longest_wait();
     // How many pings were answered.
     int answered();
+    // How long the answered pings waited, "N pings answered: median A ms, 99th B ms, longest C
+    // ms" (the longest counting a ping still unanswered).
+    std::string distribution();
 
   private:
     void run();
@@ -37,6 +42,7 @@ class WmPinger {
     std::chrono::steady_clock::time_point oldest_unanswered_{};
     bool unanswered_ = false;
     int answered_ = 0;
+    std::vector<std::chrono::milliseconds> waits_;
     void *connection_ = nullptr;
     std::thread thread_;
 };
