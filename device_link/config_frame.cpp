@@ -4,6 +4,7 @@
 #include "device_link/serial_port.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,7 +13,29 @@ constexpr char kFieldEnds[] = {kEot, kEtx, '\0'};
 
 } // namespace
 
-Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period) {
+std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field) {
+    std::size_t at = field.find_first_of(kFieldEnds);
+    if (at == Bytes::npos)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(field[at]);
+}
+
+std::optional<TrameRefusal> trame_refusal(const Bytes &ssid, const Bytes &password,
+                                          const Bytes &period) {
+    using Field = TrameRefusal::Field;
+    if (ssid.empty())
+        return TrameRefusal{Field::network_name, std::nullopt};
+    const std::pair<Field, const Bytes &> fields[] = {
+        {Field::network_name, ssid}, {Field::password, password}, {Field::period, period}};
+    for (const auto &[field, bytes] : fields)
+        if (auto byte = frame_breaking_byte(bytes))
+            return TrameRefusal{field, byte};
+    return std::nullopt;
+}
+
+std::optional<Bytes> build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period) {
+    if (trame_refusal(ssid, password, period))
+        return std::nullopt;
     Bytes trame;
     trame.reserve(ssid.size() + password.size() + period.size() + 4);
     trame += kSoh;
@@ -23,13 +46,6 @@ Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period)
     trame += period;
     trame += kEtx;
     return trame;
-}
-
-std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field) {
-    std::size_t at = field.find_first_of(kFieldEnds);
-    if (at == Bytes::npos)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(field[at]);
 }
 
 std::string frame_breaking_byte_name(std::uint8_t byte) {

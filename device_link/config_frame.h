@@ -10,14 +10,30 @@
 #include <optional>
 #include <string>
 
+// The first byte of `field` that would end its field of the frame early, EOT or ETX: the sensor
+// would then read the rest as the next field. Nothing when the field is safe to send.
+std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field);
+
+// Why the frame cannot carry its fields as they stand. The frame has no escaping: a byte that
+// ends a field (EOT, ETX) inside any field would move the rest into the next one (a password
+// into the period), so it is refused in all three; and the sensor joins no network of an empty
+// name.
+struct TrameRefusal {
+    enum class Field { network_name, password, period };
+    Field field;
+    // The byte that would end the field early; none for an empty network name.
+    std::optional<std::uint8_t> byte;
+};
+
+// What keeps the frame from carrying these fields, the network name first, or nothing.
+std::optional<TrameRefusal> trame_refusal(const Bytes &ssid, const Bytes &password,
+                                          const Bytes &period);
+
 // SOH, network name, EOT, password, EOT, period, ETX: every field verbatim, with no length,
 // checksum or escaping, exactly as the sensor reads it. The password and period are UTF-8.
-Bytes build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period);
-
-// The first byte of `field` that would end its field of the frame early, EOT or ETX: the sensor
-// would then read the rest as the next field. Nothing when the field is safe to send. The front
-// ends refuse a password or period holding one; a network name goes back as the sensor sent it.
-std::optional<std::uint8_t> frame_breaking_byte(const Bytes &field);
+// Nothing when trame_refusal() refuses the fields: no frame that the sensor would read otherwise
+// is ever built.
+std::optional<Bytes> build_trame(const Bytes &ssid, const Bytes &password, const Bytes &period);
 
 // A byte that frame_breaking_byte() found, as messages name it: "0x04 (EOT)", "0x03 (ETX)".
 std::string frame_breaking_byte_name(std::uint8_t byte);

@@ -173,6 +173,7 @@ Bytes bytes_of_text(const QString &text) {
 void read_join(const QCommandLineParser &parser, const Options &o, const QString &network,
                Request &request) {
     request.network = parser.isSet(o.hex) ? bytes_of_hex(network) : bytes_of_text(network);
+    refuse_unframeable_network_name(request.network);
     request.period = parser.value(o.period).toUtf8().toStdString();
     refuse_frame_breaking_bytes(request.period, "The period");
     if (parser.isSet(o.password_file))

@@ -10,3 +10,7 @@
 // Throws RunError(kUsage), naming the byte, when `field` holds EOT or ETX. `what` names the field
 // in the message ("The password"); the field's bytes are never shown.
 void refuse_frame_breaking_bytes(const Bytes &field, const std::string &what);
+
+// Throws RunError(kUsage) when no frame can carry `network` as the network's name: an empty name,
+// or one holding EOT or ETX (such a network cannot be joined through the sensor's frame).
+void refuse_unframeable_network_name(const Bytes &network);

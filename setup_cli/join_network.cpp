@@ -40,8 +40,13 @@ int join_network(const Request &request) {
         std::cerr << "Wi-Fi network names have at most 32 bytes: the sensor will probably not find "
                      "this one."
                   << std::endl;
+    // The name and the period were checked with the command line, the password just now.
+    const std::optional<Bytes> trame = build_trame(request.network, password, request.period);
+    if (!trame)
+        throw RunError(kUsage, "These settings cannot be carried by the sensor's frame. Nothing "
+                               "was sent.");
     if (request.all)
-        return join_all(request, build_trame(request.network, password, request.period));
+        return join_all(request, *trame);
     find_sensor(request);
     say_other_sensors(request);
     const std::string network = quoted(request.network);
@@ -53,7 +58,7 @@ int join_network(const Request &request) {
     attempt.password_size = password.size();
     attempt.period = request.period;
     try {
-        send_trame(s, build_trame(request.network, password, request.period));
+        send_trame(s, *trame);
         attempt.sent = std::chrono::system_clock::now();
         std::cerr << "Waiting for the sensor to join the network (at most "
                   << seconds_text(request.answer_timeout) << ")..." << std::endl;

@@ -89,19 +89,31 @@ void keep_hint_whole(QLineEdit *entry, QCheckBox *reveal) {
     entry->selectAll();
 }
 
-// Why the frame cannot carry the typed network name, the password or the period as they stand,
-// or nothing.
-QString refusal(const QLineEdit *name_txt, const QLineEdit *password_txt) {
+// The network `popup` is for: the name typed in it, or the listed network's bytes.
+Bytes network_of(const QWidget *popup, const QLineEdit *name_txt) {
     if (name_txt)
-        if (auto byte = frame_breaking_byte(utf8(name_txt->text())))
-            return kNameRefusedText.shown().arg(
-                QString::fromStdString(frame_breaking_byte_name(*byte)));
-    if (auto byte = frame_breaking_byte(utf8(password_txt->text())))
-        return kPasswordRefusedText.shown().arg(
-            QString::fromStdString(frame_breaking_byte_name(*byte)));
-    if (auto byte = frame_breaking_byte(utf8(timerCombo->currentText())))
-        return kPeriodRefusedText.shown().arg(
-            QString::fromStdString(frame_breaking_byte_name(*byte)));
+        return utf8(name_txt->text());
+    return popup->property(kNetworkProperty).toByteArray().toStdString();
+}
+
+// Why the frame cannot carry the network name, the password or the period as they stand, or
+// nothing. An empty typed name has no line: the hint in its entry says what it waits for.
+QString refusal(const QWidget *popup, const QLineEdit *name_txt, const QLineEdit *password_txt) {
+    const auto refused = trame_refusal(network_of(popup, name_txt), utf8(password_txt->text()),
+                                       utf8(timerCombo->currentText()));
+    if (!refused)
+        return {};
+    if (!refused->byte)
+        return name_txt ? QString() : kEmptyNameRefusedText.shown();
+    const QString byte = QString::fromStdString(frame_breaking_byte_name(*refused->byte));
+    switch (refused->field) {
+    case TrameRefusal::Field::network_name:
+        return kNameRefusedText.shown().arg(byte);
+    case TrameRefusal::Field::password:
+        return kPasswordRefusedText.shown().arg(byte);
+    case TrameRefusal::Field::period:
+        return kPeriodRefusedText.shown().arg(byte);
+    }
     return {};
 }
 
@@ -119,7 +131,7 @@ void update_password_dialog(QDialog *popup) {
     if (opened_on_a_gone_link(popup)) {
         text = kGoneSensorLine.shown();
     } else {
-        text = refusal(name_txt, password_txt);
+        text = refusal(popup, name_txt, password_txt);
         may_send = text.isEmpty();
         if (may_send && !may_start_exchange()) {
             text = attempt_held() ? kStillAnsweringText.shown() : kBusyText.shown();

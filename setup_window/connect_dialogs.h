@@ -52,6 +52,10 @@ inline constexpr UiText kPeriodRefusedText{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "The data update period holds the control byte %1, which "
                                         "the sensor would take for the end of the period.")};
+// The same line for a listed network whose name is empty: no frame can name it.
+inline constexpr UiText kEmptyNameRefusedText{
+    "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "This network has no name: the sensor "
+                                                          "cannot be sent a network without one.")};
 // The same line while another attempt's answer is awaited: OK is disabled until it ends.
 inline constexpr UiText kStillAnsweringText{
     "ConnectDialogs", QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor is still answering the "

@@ -487,6 +487,11 @@ void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_n
     }
     if (waiting_on_link())
         return;
+    // A field the frame cannot carry: the dialog stays, and its line says why.
+    if (trame_refusal(network_name, utf8(password_txt->text()), utf8(timerCombo->currentText()))) {
+        update_password_dialogs();
+        return;
+    }
     pwd = password_txt->text();
     ssid = network_name;
     typed_network = dialog_has_typed_name(popup);
@@ -510,10 +515,14 @@ void wifi_connect() {
         return;
     }
     auto record = record_of_ok(s.name());
-    Bytes trame = build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
+    const std::optional<Bytes> trame =
+        build_trame(ssid, utf8(pwd), utf8(timerCombo->currentText()));
+    // The password dialog said why, and kept its OK disabled.
+    if (!trame)
+        return;
     try {
         record->sent = std::chrono::system_clock::now();
-        send_trame(s, trame);
+        send_trame(s, *trame);
     } catch (const TrameNotSent &e) {
         if (e.device_gone()) {
             // The write may have put part of the frame on the wire.

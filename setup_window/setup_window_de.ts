@@ -155,6 +155,10 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
         <translation>Ein Teil kam vielleicht an: Eine Antwort erscheint noch hier. Für einen sofortigen neuen Versuch den Sensor abziehen und wieder einstecken.</translation>
     </message>
+    <message>
+        <source>This network has no name: the sensor cannot be sent a network without one.</source>
+        <translation>Dieses Netzwerk hat keinen Namen: Ein Netzwerk ohne Namen kann dem Sensor nicht gesendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

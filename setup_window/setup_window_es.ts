@@ -155,6 +155,10 @@ la calidad del aire interior en tiempo real.</translation>
         <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
         <translation>Una parte puede haber llegado al sensor: una respuesta aún se mostrará aquí. Para volver a intentarlo enseguida, desconecte el sensor y conéctelo de nuevo.</translation>
     </message>
+    <message>
+        <source>This network has no name: the sensor cannot be sent a network without one.</source>
+        <translation>Esta red no tiene nombre: no se puede enviar al sensor una red sin nombre.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

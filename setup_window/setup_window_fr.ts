@@ -141,7 +141,7 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>Please wait: the window is busy with the sensor.</source>
-        <translation>Veuillez patienter : la fenêtre est occupée avec le capteur.</translation>
+        <translation>Veuillez patienter&#xa0;: la fenêtre est occupée avec le capteur.</translation>
     </message>
     <message>
         <source>The settings could not be sent.</source>
@@ -149,11 +149,15 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>Nothing reached the sensor. Try again; if it fails again, unplug the sensor and plug it in again.</source>
-        <translation>Rien n’est parvenu au capteur. Réessayez ; si cela échoue encore, débranchez le capteur et rebranchez-le.</translation>
+        <translation>Rien n’est parvenu au capteur. Réessayez&#xa0;; si cela échoue encore, débranchez le capteur et rebranchez-le.</translation>
     </message>
     <message>
         <source>Part of them may have reached the sensor: an answer still shows here. To try again at once, unplug the sensor and plug it in again.</source>
-        <translation>Une partie a pu parvenir au capteur : une réponse s’affichera encore ici. Pour réessayer tout de suite, débranchez le capteur et rebranchez-le.</translation>
+        <translation>Une partie a pu parvenir au capteur&#xa0;: une réponse s’affichera encore ici. Pour réessayer tout de suite, débranchez le capteur et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>This network has no name: the sensor cannot be sent a network without one.</source>
+        <translation>Ce réseau n’a pas de nom : le capteur ne peut pas recevoir un réseau sans nom.</translation>
     </message>
 </context>
 <context>

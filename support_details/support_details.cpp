@@ -43,7 +43,10 @@ std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
                                    const Bytes &period) {
     // The frame of an empty password is the real frame less the password's bytes, which sat
     // between the two EOTs.
-    const Bytes frame = build_trame(ssid, Bytes(), period);
+    const std::optional<Bytes> built = build_trame(ssid, Bytes(), period);
+    if (!built)
+        return "none: the frame cannot carry this network name or period";
+    const Bytes &frame = *built;
     const std::size_t password_at = 1 + ssid.size() + 1;
     return hex_bytes(frame.substr(0, password_at)) +
            " <password: " + std::to_string(password_size) +

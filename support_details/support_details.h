@@ -33,7 +33,8 @@ struct AttemptRecord {
 
 // The frame as it may be shown to someone helping the user: each byte in hex, but the password's
 // bytes replaced by their count, "01 48 6F 6D 65 04 <password: 8 bytes> 04 31 20 6D 69 6E 03".
-// It is built without the password, so that no form of it can leak.
+// It is built without the password, so that no form of it can leak. For a name or a period the
+// frame cannot carry, it says there is no frame.
 std::string trame_without_password(const Bytes &ssid, std::size_t password_size,
                                    const Bytes &period);
 

@@ -27,29 +27,71 @@ class ConfigFrameTest : public QObject {
         QTest::newRow("typed period") << QByteArray("net") << QString("pw") << QString("7 hours")
                                       << QByteArray("\x01net\x04pw\x04"
                                                     "7 hours\x03");
-        QTest::newRow("name with EOT and bytes that are not UTF-8")
-            << QByteArray("a\x04\xE9\xFF\0z", 6) << QString("pw") << QString("1 min")
+        QTest::newRow("name with the other control bytes and bytes that are not UTF-8")
+            << QByteArray("a\x01\xE9\xFF\0z", 6) << QString("pw") << QString("1 min")
             << QByteArray("\x01"
-                          "a\x04\xE9\xFF\0z\x04pw\x04"
+                          "a\x01\xE9\xFF\0z\x04pw\x04"
                           "1 min\x03",
                           17);
-        QTest::newRow("password holding the separators") << QByteArray("net")
-                                                         << QString("a\x04"
-                                                                    "b\x03")
-                                                         << QString("1 min")
-                                                         << QByteArray("\x01net\x04"
-                                                                       "a\x04"
-                                                                       "b\x03\x04"
-                                                                       "1 min\x03");
+        QTest::newRow("a one-byte name, 32 bytes of password")
+            << QByteArray("N") << QString(32, 'p') << QString("1 min")
+            << QByteArray("\x01N\x04" + QByteArray(32, 'p') +
+                          "\x04"
+                          "1 min\x03");
     }
     void frames() {
         QFETCH(QByteArray, ssid);
         QFETCH(QString, password);
         QFETCH(QString, period);
         QFETCH(QByteArray, frame);
-        Bytes trame = build_trame(ssid.toStdString(), password.toUtf8().toStdString(),
-                                  period.toUtf8().toStdString());
+        const std::optional<Bytes> built = build_trame(
+            ssid.toStdString(), password.toUtf8().toStdString(), period.toUtf8().toStdString());
+        QVERIFY(built);
+        const Bytes &trame = *built;
         QCOMPARE(QByteArray::fromStdString(trame).toHex(' '), frame.toHex(' '));
+    }
+
+    // A field holding a byte that ends a field, in any of the three, or an empty network name:
+    // no frame is built, and the refusal names the field and the byte. Sent, such a name would
+    // move the password into the period.
+    void refusedFields_data() {
+        QTest::addColumn<QByteArray>("ssid");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("period");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("byte");
+        constexpr int name = int(TrameRefusal::Field::network_name);
+        constexpr int password = int(TrameRefusal::Field::password);
+        constexpr int period = int(TrameRefusal::Field::period);
+        QTest::newRow("EOT in the name") << QByteArray("Net\x04Work") << QByteArray("pass1234")
+                                         << QByteArray("1 min") << name << 0x04;
+        QTest::newRow("ETX in the name")
+            << QByteArray("Ho\x03me") << QByteArray("pw") << QByteArray("1 min") << name << 0x03;
+        QTest::newRow("empty name")
+            << QByteArray() << QByteArray("pw") << QByteArray("1 min") << name << -1;
+        QTest::newRow("empty name, EOT in the password")
+            << QByteArray() << QByteArray("a\x04") << QByteArray("1 min") << name << -1;
+        QTest::newRow("EOT in the password")
+            << QByteArray("net") << QByteArray("a\x04z") << QByteArray("1 min") << password << 0x04;
+        QTest::newRow("ETX in the password")
+            << QByteArray("net") << QByteArray("\x03") << QByteArray("1 min") << password << 0x03;
+        QTest::newRow("EOT in the period")
+            << QByteArray("net") << QByteArray("pw") << QByteArray("1 min\x04") << period << 0x04;
+        QTest::newRow("the name first")
+            << QByteArray("n\x03") << QByteArray("p\x04") << QByteArray("\x04") << name << 0x03;
+    }
+    void refusedFields() {
+        QFETCH(QByteArray, ssid);
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, period);
+        QFETCH(int, field);
+        QFETCH(int, byte);
+        QVERIFY(!build_trame(ssid.toStdString(), password.toStdString(), period.toStdString()));
+        const auto refused =
+            trame_refusal(ssid.toStdString(), password.toStdString(), period.toStdString());
+        QVERIFY(refused);
+        QCOMPARE(int(refused->field), field);
+        QCOMPARE(refused->byte ? int(*refused->byte) : -1, byte);
     }
 
     // EOT and ETX end a field early; every other byte, the frame's other control bytes and

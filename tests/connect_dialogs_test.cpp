@@ -868,6 +868,42 @@ class ConnectDialogsTest : public QObject {
     // The frame has no escaping: a password or period holding EOT or ETX would end its field
     // early. While one does, neither OK nor Return sends anything, and a line under the entry
     // says why; no other text of the dialog changes. Once the byte is gone, OK sends again.
+    // A listed network whose name the frame cannot carry (a byte that ends a field, which would
+    // move the password into the period; no name at all) stays in the list as the sensor sent
+    // it; its dialog says why with OK disabled, and neither OK nor Return sends anything.
+    void aListedNameNoFrameCarriesIsRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("EOT") << QByteArray("Net\x04Work")
+                             << kNameRefusedText.shown().arg("0x04 (EOT)");
+        QTest::newRow("ETX") << QByteArray("Ho\x03me")
+                             << kNameRefusedText.shown().arg("0x03 (ETX)");
+        QTest::newRow("no name") << QByteArray() << kEmptyNameRefusedText.shown();
+    }
+    void aListedNameNoFrameCarriesIsRefused() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, why);
+        listbox->addItem(QString());
+        listbox->item(2)->setData(kNameBytesRole, name);
+        select(2);
+        btnConnect->click();
+        QWidget *dialog = password_dialog();
+        QVERIFY(dialog);
+        QLineEdit *entry = entry_of(dialog);
+        entry->setText("pass1234");
+        auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), why);
+        QVERIFY(!ok_button(dialog)->isEnabled());
+        ok_button(dialog)->click();
+        QTest::keyClick(entry, Qt::Key_Return);
+        popup_close(entry, dialog, name.toStdString());
+        QVERIFY(sensor->received(150ms).empty());
+        QCOMPARE(password_dialog(), dialog);
+        QVERIFY(open_windows(kResultTitle.shown()).isEmpty());
+        QCOMPARE(listbox->item(2)->data(kNameBytesRole).toByteArray(), name);
+    }
+
     void frameBreakingBytesAreNotSent_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("period");

@@ -129,7 +129,7 @@ class SensorSimTest : public QObject {
                "Café Wi-Fi=croissant", "--network", "Caf\\xE9=latin-1", "--network", "a\\=b=c=d",
                "--network", "back\\\\slash=pw"});
         open_port();
-        port.write(build_trame(name.toStdString(), password.toStdString(), "5 min"));
+        port.write(*build_trame(name.toStdString(), password.toStdString(), "5 min"));
         QCOMPARE(replies(), Bytes(1, joins ? '\x06' : '\x15'));
 
         QVERIFY(sim->stop());
@@ -206,7 +206,7 @@ class SensorSimTest : public QObject {
 
         const QStringList quick = {"--scan-delay-ms", "0",   "--join-delay-ms", "0",
                                    "--network",       "A=pw"};
-        const QByteArray frame = QByteArray::fromStdString(build_trame("A", "pw", "1 min"));
+        const QByteArray frame = QByteArray::fromStdString(*build_trame("A", "pw", "1 min"));
         QTest::newRow("silent: no probe answer")
             << quick + QStringList{"--silent"} << QByteArray("\x08") << QByteArray();
         QTest::newRow("silent: no list")
@@ -249,7 +249,7 @@ class SensorSimTest : public QObject {
 
         QTest::newRow("scan") << "--scan-delay-ms" << QByteArray("\x06") << '\x03';
         QTest::newRow("join") << "--join-delay-ms"
-                              << QByteArray::fromStdString(build_trame("A", "pw", "1 min"))
+                              << QByteArray::fromStdString(*build_trame("A", "pw", "1 min"))
                               << '\x06';
     }
 

@@ -267,8 +267,10 @@ class SetupCliTest : public QObject {
         QTest::newRow("NAK") << found << QByteArray(1, kNak) << 1;
         QTest::newRow("noise, then ACK") << found << QByteArray("dhcp\n") + kAck << 0;
         QTest::newRow("noise, then NAK") << found << QByteArray(1, kFound) + kStx + kNak << 1;
-        QTest::newRow("an ACK before the frame, then NAK") << found + kAck << QByteArray(1, kNak) << 1;
-        QTest::newRow("a NAK before the frame, then ACK") << found + kNak << QByteArray(1, kAck) << 0;
+        QTest::newRow("an ACK before the frame, then NAK")
+            << found + kAck << QByteArray(1, kNak) << 1;
+        QTest::newRow("a NAK before the frame, then ACK")
+            << found + kNak << QByteArray(1, kAck) << 0;
     }
 
     void joinSendsTheFrameAndReportsTheAnswer() {
@@ -490,8 +492,8 @@ class SetupCliTest : public QObject {
         holder.open(sensor.link_path());
         QElapsedTimer timer;
         timer.start();
-        Run run = run_cli({"--port", QString::fromStdString(sensor.link_path()), "--find-timeout",
-                           "30", "list"});
+        Run run = run_cli(
+            {"--port", QString::fromStdString(sensor.link_path()), "--find-timeout", "30", "list"});
         QCOMPARE(run.status, 2);
         QVERIFY2(timer.elapsed() < 15000, run.err.constData()); // far less than the 30 s
         const QByteArrayList lines = run.err.split('\n');
@@ -1223,29 +1225,54 @@ class SetupCliTest : public QObject {
     // The frame has no escaping: such a byte would end its field early. Refused before the
     // sensor is looked for, so nothing at all reaches it; the password is never shown.
     void framebreakingBytesAreRefused_data() {
+        QTest::addColumn<QStringList>("network");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("passwordFile");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("EOT in the password") << QStringList{} << QByteArray("se") + kEot + "cret\n"
-                                             << QByteArray()
-                                             << QByteArray("password holds the "
-                                                           "control byte 0x04 (EOT)");
-        QTest::newRow("ETX in the password") << QStringList{} << QByteArray("se") + kEtx + "cret\n"
-                                             << QByteArray()
-                                             << QByteArray("password holds the "
-                                                           "control byte 0x03 (ETX)");
+        const QStringList home{"Home"};
+        QTest::newRow("EOT in the password")
+            << home << QStringList{} << QByteArray("se") + kEot + "cret\n"
+            << QByteArray()
+            << QByteArray("password holds the "
+                          "control byte 0x04 (EOT)");
+        QTest::newRow("ETX in the password")
+            << home << QStringList{} << QByteArray("se") + kEtx + "cret\n"
+            << QByteArray()
+            << QByteArray("password holds the "
+                          "control byte 0x03 (ETX)");
         QTest::newRow("EOT in the password file")
-            << QStringList{} << QByteArray() << QByteArray("se") + kEot + "cret\n"
+            << home << QStringList{} << QByteArray() << QByteArray("se") + kEot + "cret\n"
             << QByteArray("password holds the control byte 0x04 (EOT)");
         QTest::newRow("EOT in the period")
-            << QStringList{"--period", QString("1") + QChar(4) + "5 min"} << QByteArray("secret\n")
-            << QByteArray() << QByteArray("period holds the control byte 0x04 (EOT)");
+            << home << QStringList{"--period", QString("1") + QChar(4) + "5 min"}
+            << QByteArray("secret\n") << QByteArray()
+            << QByteArray("period holds the control byte 0x04 (EOT)");
         QTest::newRow("ETX in the period")
-            << QStringList{"--period", QString("15 min") + QChar(3)} << QByteArray("secret\n")
-            << QByteArray() << QByteArray("period holds the control byte 0x03 (ETX)");
+            << home << QStringList{"--period", QString("15 min") + QChar(3)}
+            << QByteArray("secret\n") << QByteArray()
+            << QByteArray("period holds the control byte 0x03 (ETX)");
+        // A name holding one would move the password into the period field.
+        QTest::newRow("EOT in the name")
+            << QStringList{QString("Net") + QChar(4) + "Work"} << QStringList{}
+            << QByteArray("pass1234\n") << QByteArray()
+            << QByteArray("network name holds the control byte 0x04 (EOT)");
+        QTest::newRow("ETX in the name")
+            << QStringList{QString("Ho") + QChar(3) + "me"} << QStringList{}
+            << QByteArray("pass1234\n") << QByteArray()
+            << QByteArray("network name holds the control byte 0x03 (ETX)");
+        QTest::newRow("EOT in a name given in hex")
+            << QStringList{"--hex", "48 04 49"} << QStringList{} << QByteArray("pass1234\n")
+            << QByteArray() << QByteArray("network name holds the control byte 0x04 (EOT)");
+        QTest::newRow("an empty name")
+            << QStringList{""} << QStringList{} << QByteArray("pass1234\n") << QByteArray()
+            << QByteArray("network name is empty");
+        QTest::newRow("an empty name given in hex")
+            << QStringList{"--hex", ""} << QStringList{} << QByteArray("pass1234\n") << QByteArray()
+            << QByteArray("network name is empty");
     }
     void framebreakingBytesAreRefused() {
+        QFETCH(QStringList, network);
         QFETCH(QStringList, options);
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, passwordFile);
@@ -1254,10 +1281,11 @@ class SetupCliTest : public QObject {
         if (!passwordFile.isNull())
             options << "--password-file" << write_file("password", passwordFile);
         Run run =
-            run_cli(QStringList{"--device-dir", dir->path(), "join", "Home"} + options, input);
+            run_cli(QStringList{"--device-dir", dir->path(), "join"} + network + options, input);
         QCOMPARE(run.status, 64);
         QVERIFY2(run.err.contains(named), run.err.constData());
         QVERIFY(!run.err.contains("cret"));
+        QVERIFY(!run.err.contains("pass1234"));
         QVERIFY(!run.err.contains("Looking for the sensor"));
         QVERIFY(run.out.isEmpty());
         QVERIFY(sensor.received(300ms).empty());

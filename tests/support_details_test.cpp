@@ -40,9 +40,11 @@ class SupportDetailsTest : public QObject {
                                   << "01 41 04 <password: 1 byte> 04 35 03";
         QTest::newRow("no password, no period")
             << QByteArray("A") << 0 << QByteArray() << "01 41 04 <password: 0 bytes> 04 03";
-        QTest::newRow("name not UTF-8, with EOT")
+        QTest::newRow("name not UTF-8") << QByteArray("\xE9\x01", 2) << 63 << QByteArray("1 min")
+                                        << "01 E9 01 04 <password: 63 bytes> 04 31 20 6D 69 6E 03";
+        QTest::newRow("a name no frame carries")
             << QByteArray("\xE9\x04", 2) << 63 << QByteArray("1 min")
-            << "01 E9 04 04 <password: 63 bytes> 04 31 20 6D 69 6E 03";
+            << "none: the frame cannot carry this network name or period";
     }
     void frameWithoutPassword() {
         QFETCH(QByteArray, ssid);

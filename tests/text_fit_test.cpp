@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QLocale>
 #include <QTime>
 #include <QtTest>
 #include <memory>
@@ -273,6 +273,10 @@ class TextFitTest : public QObject {
                 << QString(language) << QString();
             QTest::addRow("%s, the sensor unplugged", language)
                 << QString(language) << QString("unplug");
+            QTest::addRow("%s, a listed name with a refused byte", language)
+                << QString(language) << QString("listed:Attic") + QChar(4);
+            QTest::addRow("%s, a listed name that is empty", language)
+                << QString(language) << QString("listed:");
         }
     }
     void theLinesUnderThePasswordEntry() {
@@ -281,6 +285,11 @@ class TextFitTest : public QObject {
         install_translation({language});
         QVERIFY(start_found());
         const bool other = typed.startsWith("name:");
+        if (typed.startsWith("listed:")) {
+            listbox->addItem(QString());
+            listbox->item(listbox->count() - 1)->setData(kNameBytesRole, typed.mid(7).toUtf8());
+            listbox->setCurrentRow(listbox->count() - 1);
+        }
         (other ? btnOtherNetwork : btnConnect)->click();
         QWidget *dialog =
             visible_window(other ? kOtherNetworkTitle.shown() : kPasswordTitle.shown());
@@ -289,6 +298,8 @@ class TextFitTest : public QObject {
             dialog->findChild<QLineEdit *>("network_name_txt")->insert(typed.mid(5));
         } else if (typed.isEmpty()) {
             timerCombo->setCurrentText(QString("1440 min") + QChar(4));
+        } else if (typed.startsWith("listed:")) {
+            // The line is the name's, whatever is typed.
         } else if (typed == "unplug") {
             sensor->unplug();
             QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().startsWith(kWaitingText.shown()), 5000);

@@ -92,6 +92,8 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kCloseText, "Close"},
     {kCheckingText, "Checking the serial ports..."},
     {kBusyText, "Please wait: the window is busy with the sensor."},
+    {kEmptyNameRefusedText,
+     "This network has no name: the sensor cannot be sent a network without one."},
     {kNotSentText, "The settings could not be sent."},
     {kNothingWentOutAdvice, "Nothing reached the sensor. Try again; if it fails again, unplug the "
                             "sensor and plug it in again."},

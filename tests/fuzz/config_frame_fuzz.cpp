@@ -11,10 +11,23 @@
 
 namespace {
 
-// The frame must carry each field verbatim between its control bytes; since nothing is escaped,
-// a control byte inside a field is only told apart by the offsets, which is what is checked.
+bool holds_a_field_end(const Bytes &field) {
+    return field.find('\x03') != Bytes::npos || field.find('\x04') != Bytes::npos;
+}
+
+// Nothing escapes a field's bytes: fields holding EOT or ETX, and an empty name, get no frame.
+// Any other fields are carried verbatim between the control bytes, told apart by the offsets,
+// which is what is checked.
 void check_frame(const Bytes &ssid, const Bytes &password, const Bytes &period) {
-    const Bytes frame = build_trame(ssid, password, period);
+    const std::optional<Bytes> built = build_trame(ssid, password, period);
+    const bool refused = ssid.empty() || holds_a_field_end(ssid) || holds_a_field_end(password) ||
+                         holds_a_field_end(period);
+    require(refused == !built, "a frame is built exactly when no field breaks it");
+    require(refused == trame_refusal(ssid, password, period).has_value(),
+            "the refusal says so exactly when no frame is built");
+    if (!built)
+        return;
+    const Bytes &frame = *built;
     require(frame.size() == ssid.size() + password.size() + period.size() + 4,
             "frame size is the fields' sizes plus four control bytes");
 

@@ -27,7 +27,7 @@ int main(int argc, char **argv) {
         }
         for (const Bytes &name : *names)
             std::printf("%zu bytes: %s\n", name.size(), name.c_str());
-        s.write(build_trame(argv[1], argv[2], argv[3]));
+        s.write(*build_trame(argv[1], argv[2], argv[3]));
         switch (await_answer(s, kAnswerTimeout)) {
         case Answer::success:
             std::printf("joined\n");

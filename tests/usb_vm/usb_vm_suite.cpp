@@ -135,7 +135,7 @@ std::string one_adapter(GuestVm &guest) {
     auto deadline = Clock::now() + kGiveUp;
     while (frame.find(kEtx) == Bytes::npos && Clock::now() < deadline)
         frame += sensor.received(20ms);
-    const Bytes expected = build_trame("Café Wi-Fi", "s3cret pw", "15 min");
+    const Bytes expected = *build_trame("Café Wi-Fi", "s3cret pw", "15 min");
     if (frame != expected)
         return "the sensor got " + hex(frame) + "instead of " + hex(expected);
     sensor.send(Bytes(1, kAck));

@@ -110,7 +110,7 @@ void a_long_frame_arrives_whole() {
     SerialPort signal;
     signal.open(link_case::kSignalPortName);
     Bytes frame =
-        build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
+        *build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
     check(frame.size() == 1100, "the frame has 1,100 bytes");
     go(signal);
     port.write(frame);
@@ -367,7 +367,7 @@ void network_list_exchange() {
 void configuration_frame(Answer outcome) {
     SerialPort port;
     open_case_port(port);
-    port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
+    port.write(*build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
     check(await_answer(port, 3s) == outcome, "the sensor's answer was read as it was sent");
 }
 
@@ -396,7 +396,7 @@ void device_gone_mid_exchange_is_an_error() {
 void pulled_while_the_answer_is_awaited() {
     SerialPort port;
     open_case_port(port);
-    port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
+    port.write(*build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
     go(port);
     ends_in_device_gone("the wait for the answer", [&] {
         for (auto deadline = Clock::now() + 20s; Clock::now() < deadline;)
@@ -412,7 +412,7 @@ void a_write_after_the_sensor_was_pulled() {
     for (auto deadline = Clock::now() + 5s; !device_hung_up(port) && Clock::now() < deadline;)
         Sleep(20);
     ends_in_device_gone("the write", [&] {
-        port.write(build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
+        port.write(*build_trame(link_case::kSsid, link_case::kPassword, link_case::kPeriod));
     });
 }
 

@@ -139,7 +139,7 @@ std::string a_long_frame_arrives_whole(Ports &ports) {
     std::this_thread::sleep_for(200ms);
     Bytes got = receive_through(*ports[link_case::kPort], kEtx);
     Bytes frame =
-        build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
+        *build_trame(link_case::kLongSsid, link_case::kLongPassword, link_case::kLongPeriod);
     auto start = got.find(frame.front());
     if (start == Bytes::npos || got.substr(start) != frame)
         return "the frame did not arrive whole: " +

@@ -96,7 +96,7 @@ std::string connect_and_answer(const Context &c, PtySensor &sensor, const std::s
     std::this_thread::sleep_for(1s);
     c.desktop.click(dialog, kDialogOk.x, kDialogOk.y);
     Bytes frame = receive_through(sensor, kEtx, kGiveUp);
-    Bytes sent_frame = build_trame(network, password, "1 min");
+    Bytes sent_frame = *build_trame(network, password, "1 min");
     if (frame != sent_frame)
         return "the frame on the line was " + hex(frame) + "instead of " + hex(sent_frame);
     std::string result = c.desktop.await_window(kResultTitle, kGiveUp);
