@@ -1,5 +1,6 @@
 #include "setup_cli/command_line.h"
 
+#include "device_link/line_settings.h"
 #include "setup_cli/exit_status.h"
 #include "setup_cli/frame_fields.h"
 #include "setup_cli/join_network.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-
 
 namespace {
 
@@ -34,6 +34,9 @@ const char *const kAfterCommands =
 const char *const kTryHelp = "\nRun quenlor-setup --help to see how it is used.";
 
 constexpr double kMaxSeconds = 86400;
+// The shortest bound that means anything: the sensor's answer, or its answer to the probe, is
+// awaited one read time-out at a time, and nothing can come within less than one.
+constexpr double kMinSeconds = std::chrono::duration<double>(kReadTimeout).count();
 
 // How long join --all --watch waits for one more sensor, unless told.
 constexpr milliseconds kWatchFindTimeout{300000};
@@ -125,9 +128,11 @@ milliseconds seconds_of(const QCommandLineParser &parser, const QCommandLineOpti
     QString text = parser.value(option);
     bool ok = false;
     double seconds = text.toDouble(&ok);
-    if (!ok || !(seconds >= 0 && seconds <= kMaxSeconds))
-        usage_error(QStringLiteral("--%1 needs a number of seconds from 0 to %2, not \"%3\".")
+    if (!ok || !(seconds >= kMinSeconds && seconds <= kMaxSeconds))
+        usage_error(QStringLiteral("--%1 needs a number of seconds from %2 (one read of the "
+                                   "link: no answer can come sooner) to %3, not \"%4\".")
                         .arg(option.names().constFirst())
+                        .arg(kMinSeconds)
                         .arg(kMaxSeconds)
                         .arg(text));
     return milliseconds{std::llround(seconds * 1000)};

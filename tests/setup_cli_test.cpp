@@ -817,6 +817,16 @@ class SetupCliTest : public QObject {
             << QStringList{"join", "Home", "--timeout", "soon"} << QByteArray("number of seconds");
         QTest::newRow("negative find time-out")
             << QStringList{"--find-timeout", "-1", "list"} << QByteArray("number of seconds");
+        // Sent, the frame would be reported unanswered at once.
+        QTest::newRow("a time-out of 0")
+            << QStringList{"join", "Home", "--timeout", "0"}
+            << QByteArray("--timeout needs a number of seconds from 0.1");
+        QTest::newRow("a time-out shorter than one read")
+            << QStringList{"join", "Home", "--timeout", "0.05"}
+            << QByteArray("no answer can come sooner");
+        QTest::newRow("a find time-out of 0")
+            << QStringList{"--find-timeout", "0", "list"}
+            << QByteArray("--find-timeout needs a number of seconds from 0.1");
         QTest::newRow("a port and a directory to look in")
             << QStringList{"--port", "/dev/ttyUSB0", "list"} << QByteArray("do not go together");
         QTest::newRow("option without its value")

@@ -44,12 +44,41 @@ class StartupOptionsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // Without an option the window needs a display, and Qt ends the program without one: the
-    // environment of the next test is truly one without a display.
-    void withoutADisplayTheWindowCannotStart() {
+    // Without an option the window needs a display: without one it says so in a sentence and
+    // ends with 1, where Qt would abort with its own message.
+    void withoutADisplayTheWindowSaysSo() {
         Run run = run_window({});
         QVERIFY(run.finished);
-        QVERIFY(!run.normal_exit || run.status != 0);
+        QVERIFY(run.normal_exit);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("there is no display to open the window on"),
+                 run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // What the window program does not take is refused with its usage, before the window and
+    // whether or not there is a display.
+    void aCommandLineItDoesNotTakeIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("unknown option")
+            << QStringList{"--device-dir", "/tmp"} << QByteArray("unknown option --device-dir");
+        QTest::newRow("a stray argument")
+            << QStringList{"/tmp"} << QByteArray("it takes no argument, and was given \"/tmp\"");
+        QTest::newRow("unknown option after Qt's own")
+            << QStringList{"-platform", "offscreen", "--bogus"}
+            << QByteArray("unknown option --bogus");
+    }
+    void aCommandLineItDoesNotTakeIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        Run run = run_window(arguments);
+        QVERIFY(run.normal_exit);
+        QCOMPARE(run.status, 64);
+        QVERIFY2(run.err.contains(expected), run.err.constData());
+        QVERIFY(run.err.contains("Usage: quenlor-configurator"));
+        QVERIFY(run.out.isEmpty());
     }
 
     void answeredWithoutADisplay_data() {
