@@ -129,7 +129,7 @@ void update_password_dialog(QDialog *popup) {
     QString text;
     bool may_send = true;
     if (opened_on_a_gone_link(popup)) {
-        text = kGoneSensorLine.shown();
+        text = sensor_found && s.is_open() ? kGoneSensorBackLine.shown() : kGoneSensorLine.shown();
     } else {
         text = refusal(popup, name_txt, password_txt);
         may_send = text.isEmpty();

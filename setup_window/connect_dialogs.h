@@ -38,6 +38,12 @@ inline constexpr UiText kGoneSensorLine{
     "ConnectDialogs",
     QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor this dialog was opened for was "
                                         "disconnected: OK sends nothing.")};
+// The same, once a sensor is connected again: the dialog's network came from the list of the
+// sensor that went, and its OK still sends nothing; Try again then sends it to the one now there.
+inline constexpr UiText kGoneSensorBackLine{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "The sensor was unplugged meanwhile: OK sends nothing; "
+                                        "Try again then sends to the one now connected.")};
 // The line under the password entry while the password or the period holds a byte that would end
 // its field of the frame; %1 names the byte ("0x04 (EOT)").
 inline constexpr UiText kPasswordRefusedText{

@@ -62,6 +62,8 @@ const QString kCopyDetailsName = QStringLiteral("copy_details");
 // Set on the result dialog of an attempt at a network whose name was typed ("Other network..."):
 // its Try again gives the name to mend.
 const char *const kTypedNameProperty = "typed_name";
+// Set on the result dialog of an OK pressed after the sensor had gone: nothing was sent.
+const char *const kNothingSentProperty = "nothing_sent";
 
 // The attempt whose answer may still come (`waiting`): its result dialog, its network and the
 // time since its frame went out.
@@ -252,8 +254,14 @@ QDialog *make_result_dialog(const std::shared_ptr<AttemptRecord> &record, bool q
     return popup;
 }
 
-void tell_disconnected(const std::shared_ptr<AttemptRecord> &record, const QString &advice) {
-    show_result(make_result_dialog(record), kDisconnectedText.shown(), advice);
+// The advice follows the sensor: plug it in again while it is away, Try again once it is back.
+void update_disconnected_advice();
+
+void tell_disconnected(const std::shared_ptr<AttemptRecord> &record, const QString &advice,
+                       bool nothing_sent = false) {
+    QDialog *popup = make_result_dialog(record);
+    popup->setProperty(kNothingSentProperty, nothing_sent);
+    show_result(popup, kDisconnectedText.shown(), advice);
 }
 
 // True while the user is in another of the program's dialogs than `popup`, typing a password
@@ -297,11 +305,15 @@ void update_disconnected_advice() {
         auto *info = popup->findChild<QLabel *>(kInfoName);
         if (popup == awaiting_dialog.data() || info->text() != kDisconnectedText.shown())
             continue;
-        auto *advice = popup->findChild<QLabel *>(kAdviceName);
-        const bool back = may_start_exchange();
-        if (back && (advice->text() == kDisconnectedAdvice.shown() ||
-                     advice->text() == kNothingSentAdvice.shown()))
-            show_result(popup, kDisconnectedText.shown(), kSensorBackAdvice.shown());
+        // Whether a sensor is there, not whether it takes an exchange this moment: the advice
+        // does not change for the length of a scan.
+        const bool back = sensor_found && s.is_open();
+        const QString advice = back ? kSensorBackAdvice.shown()
+                               : popup->property(kNothingSentProperty).toBool()
+                                   ? kNothingSentAdvice.shown()
+                                   : kDisconnectedAdvice.shown();
+        if (popup->findChild<QLabel *>(kAdviceName)->text() != advice)
+            show_result(popup, kDisconnectedText.shown(), advice);
     }
 }
 
@@ -505,7 +517,9 @@ void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_n
 void tell_disconnected_nothing_sent(const std::string &port) {
     auto record = record_of_ok(port);
     record->no_answer = "the sensor was disconnected before the frame went out";
-    tell_disconnected(record, kNothingSentAdvice.shown());
+    tell_disconnected(record, kNothingSentAdvice.shown(), true);
+    // The sensor may be back already, found while the dialog stood open.
+    update_disconnected_advice();
 }
 
 void wifi_connect() {

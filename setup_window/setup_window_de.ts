@@ -159,6 +159,10 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>This network has no name: the sensor cannot be sent a network without one.</source>
         <translation>Dieses Netzwerk hat keinen Namen: Ein Netzwerk ohne Namen kann dem Sensor nicht gesendet werden.</translation>
     </message>
+    <message>
+        <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
+        <translation>Der Sensor wurde inzwischen getrennt: OK sendet nichts; Erneut versuchen sendet dann an den neuen.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -159,6 +159,10 @@ la calidad del aire interior en tiempo real.</translation>
         <source>This network has no name: the sensor cannot be sent a network without one.</source>
         <translation>Esta red no tiene nombre: no se puede enviar al sensor una red sin nombre.</translation>
     </message>
+    <message>
+        <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
+        <translation>El sensor se desconectó entretanto: OK no envía nada; Reintentar envía luego al sensor conectado.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -157,7 +157,11 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>This network has no name: the sensor cannot be sent a network without one.</source>
-        <translation>Ce réseau n’a pas de nom : le capteur ne peut pas recevoir un réseau sans nom.</translation>
+        <translation>Ce réseau n’a pas de nom&#xa0;: le capteur ne peut pas recevoir un réseau sans nom.</translation>
+    </message>
+    <message>
+        <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
+        <translation>Le capteur a été débranché entre-temps : OK n’envoie rien ; Réessayer envoie ensuite au capteur branché.</translation>
     </message>
 </context>
 <context>

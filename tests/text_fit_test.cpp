@@ -273,6 +273,8 @@ class TextFitTest : public QObject {
                 << QString(language) << QString();
             QTest::addRow("%s, the sensor unplugged", language)
                 << QString(language) << QString("unplug");
+            QTest::addRow("%s, the sensor unplugged and back", language)
+                << QString(language) << QString("back");
             QTest::addRow("%s, a listed name with a refused byte", language)
                 << QString(language) << QString("listed:Attic") + QChar(4);
             QTest::addRow("%s, a listed name that is empty", language)
@@ -300,9 +302,11 @@ class TextFitTest : public QObject {
             timerCombo->setCurrentText(QString("1440 min") + QChar(4));
         } else if (typed.startsWith("listed:")) {
             // The line is the name's, whatever is typed.
-        } else if (typed == "unplug") {
+        } else if (typed == "unplug" || typed == "back") {
             sensor->unplug();
             QTRY_VERIFY_WITH_TIMEOUT(labelInfo->text().startsWith(kWaitingText.shown()), 5000);
+            if (typed == "back")
+                QVERIFY(plug_in_again(sensor, *dir));
         } else {
             QTest::keyClicks(dialog->findChild<QLineEdit *>(), typed);
         }

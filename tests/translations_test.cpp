@@ -77,8 +77,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kUnknownResultAdvice, "No answer came in time: whether the sensor took these settings is not "
                            "known. Try again, or unplug the sensor and plug it in again to start "
                            "over."},
-    {kSensorBackAdvice,
-     "The sensor is connected again: Try again sends these settings to it."},
+    {kSensorBackAdvice, "The sensor is connected again: Try again sends these settings to it."},
     {kCopiedText, "Copied"},
     {kGoneSensorLine, "The sensor this dialog was opened for was disconnected: OK sends nothing."},
     {kScanningText, "Scanning for Wi-Fi networks..."},
@@ -92,6 +91,9 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
     {kCloseText, "Close"},
     {kCheckingText, "Checking the serial ports..."},
     {kBusyText, "Please wait: the window is busy with the sensor."},
+    {kGoneSensorBackLine,
+     "The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now "
+     "connected."},
     {kEmptyNameRefusedText,
      "This network has no name: the sensor cannot be sent a network without one."},
     {kNotSentText, "The settings could not be sent."},

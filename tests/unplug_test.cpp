@@ -193,6 +193,8 @@ class UnplugTest : public QObject {
     // A password dialog belongs to the sensor it was opened for: left open across an unplug, with
     // a sensor plugged in meanwhile (the same one or another), its OK sends nothing to that
     // sensor, whose list never held the network, and says the sensor was disconnected.
+    // A password dialog left open across an unplug sends nothing to the sensor plugged in next,
+    // and what it and its result say follows the sensor: away, plug it in again; back, Try again.
     void aPasswordDialogOfAGoneSensorSendsNothingToTheNext() {
         btnConnect->click();
         QWidget *password = dialog_titled(kPasswordTitle.shown());
@@ -204,14 +206,18 @@ class UnplugTest : public QObject {
         QCOMPARE(dialog_titled(kPasswordTitle.shown()), password);
         auto *line = password->findChild<QLabel *>("line_under_the_entry");
         QVERIFY(line->isVisible());
-        QCOMPARE(line->text(), kGoneSensorLine.shown());
+        QCOMPARE(line->text(), kGoneSensorBackLine.shown());
         press_ok(password);
         QVERIFY(sensor->received(150ms).empty());
         QCOMPARE(result_text(), QString("The sensor was disconnected."));
-        QCOMPARE(dialog_titled(kResultTitle.shown())->findChild<QLabel *>("advice")->text(),
-                 kNothingSentAdvice.shown());
+        QWidget *result = dialog_titled(kResultTitle.shown());
+        auto *advice = result->findChild<QLabel *>("advice");
+        QCOMPARE(advice->text(), kSensorBackAdvice.shown());
+        QVERIFY(result->findChild<QPushButton *>("try_again")->isEnabled());
         QVERIFY(waiting != Wait::answer);
         QCOMPARE(labelInfo->text(), kFoundText.shown());
+        unplug_and_wait();
+        QCOMPARE(advice->text(), kNothingSentAdvice.shown());
     }
 
     // A result dialog too: an attempt that timed out ends with its sensor, and an answer from the
@@ -268,8 +274,9 @@ class UnplugTest : public QObject {
         QFETCH(QString, shown);
         if (moment == "with the probe's answer" || moment == "plugged back in") {
             unplug_and_wait();
-            QVERIFY(moment == "plugged back in" ? plug_back()
-                                                 : plug_back_answering("\x09" + stray.toStdString()));
+            QVERIFY(moment == "plugged back in"
+                        ? plug_back()
+                        : plug_back_answering("\x09" + stray.toStdString()));
             add_row("Home");
             listbox->setCurrentRow(0);
         } else if (moment == "after the late wait") {
@@ -329,6 +336,8 @@ class UnplugTest : public QObject {
         QVERIFY(plug_back());
         QCOMPARE(advice->text(), kSensorBackAdvice.shown());
         QVERIFY(result->findChild<QPushButton *>("try_again")->isEnabled());
+        unplug_and_wait();
+        QCOMPARE(advice->text(), kDisconnectedAdvice.shown());
     }
 
     // At rest the window only asks the system about the port: the sensor sees no byte, and a
