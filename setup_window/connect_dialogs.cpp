@@ -146,6 +146,10 @@ void update_password_dialog(QDialog *popup) {
     if (text.isEmpty() && password_txt->isModified() &&
         passphrase_no_network_takes(utf8(password_txt->text())))
         text = kPasswordLengthWarning.shown();
+    if (text.isEmpty() && !password_txt->isModified() &&
+        password_txt->text() == kPasswordPlaceholder)
+        text = kUntouchedPasswordLine.shown().arg(QLatin1Char('"') + kPasswordPlaceholder +
+                                                  QLatin1Char('"'));
     ok->setEnabled(may_send);
     line->setText(text);
     line->adjustSize();

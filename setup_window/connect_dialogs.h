@@ -83,6 +83,12 @@ inline constexpr UiText kNetworkNameLengthWarning{
                                                           "bytes: the sensor will probably not "
                                                           "find this one.")};
 
+// The same line while the password entry still holds its initial text, untouched: it looks like
+// a hint, and it is what OK sends as the password. %1 is that text, quoted.
+inline constexpr UiText kUntouchedPasswordLine{
+    "ConnectDialogs",
+    QT_TRANSLATE_NOOP("ConnectDialogs", "Left as it is, %1 is sent as the password.")};
+
 // What a password dialog's OK does with its password entry, the dialog and the network's bytes.
 using PasswordOk = void (*)(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name);
 

@@ -163,6 +163,10 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
         <translation>Der Sensor wurde inzwischen getrennt: OK sendet nichts; Erneut versuchen sendet dann an den neuen.</translation>
     </message>
+    <message>
+        <source>Left as it is, %1 is sent as the password.</source>
+        <translation>So belassen, wird %1 als Passwort gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

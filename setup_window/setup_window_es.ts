@@ -163,6 +163,10 @@ la calidad del aire interior en tiempo real.</translation>
         <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
         <translation>El sensor se desconectó entretanto: OK no envía nada; Reintentar envía luego al sensor conectado.</translation>
     </message>
+    <message>
+        <source>Left as it is, %1 is sent as the password.</source>
+        <translation>Si lo deja así, se envía %1 como contraseña.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -161,7 +161,11 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now connected.</source>
-        <translation>Le capteur a été débranché entre-temps : OK n’envoie rien ; Réessayer envoie ensuite au capteur branché.</translation>
+        <translation>Le capteur a été débranché entre-temps&#xa0;: OK n’envoie rien&#xa0;; Réessayer envoie ensuite au capteur branché.</translation>
+    </message>
+    <message>
+        <source>Left as it is, %1 is sent as the password.</source>
+        <translation>Laissé tel quel, %1 est envoyé comme mot de passe.</translation>
     </message>
 </context>
 <context>

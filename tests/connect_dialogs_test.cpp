@@ -832,10 +832,20 @@ class ConnectDialogsTest : public QObject {
             QTest::keyClicks(entry, password);
         }
         auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
-        QCOMPARE(line->isVisible(), warned);
-        if (warned)
-            QCOMPARE(line->text(), QString("Wi-Fi passwords have 8 to 63 bytes: the sensor will "
-                                           "probably not join."));
+        if (password.isNull()) {
+            // Untouched, the initial text is no warning's matter, but it is what OK sends: the
+            // line says so, until the user types.
+            QVERIFY(line->isVisible());
+            QCOMPARE(line->text(),
+                     QString("Left as it is, \"enter wifi password\" is sent as the password."));
+            QTest::keyClicks(entry, "12345678");
+            QVERIFY(!line->isVisible());
+        } else {
+            QCOMPARE(line->isVisible(), warned);
+            if (warned)
+                QCOMPARE(line->text(), QString("Wi-Fi passwords have 8 to 63 bytes: the sensor "
+                                               "will probably not join."));
+        }
         QVERIFY(ok_button(dialog)->isEnabled());
         QVERIFY(line->geometry().bottom() < dialog->height());
     }
@@ -937,7 +947,9 @@ class ConnectDialogsTest : public QObject {
                 all << button->text();
             return all;
         };
-        const QStringList before = texts();
+        // Without the line about the untouched initial text, which a new password takes away.
+        QStringList before = texts();
+        before.removeAll(kUntouchedPasswordLine.shown().arg("\"enter wifi password\""));
         QLineEdit *entry = entry_of(dialog);
         entry->setText(password);
         timerCombo->setCurrentText(period);
@@ -1173,7 +1185,9 @@ class ConnectDialogsTest : public QObject {
         QVERIFY(ok_button(dialog)->isEnabled());
         QTest::keyClick(name_entry, Qt::Key_Backspace);
         QVERIFY(!ok_button(dialog)->isEnabled());
-        QVERIFY(!dialog->findChild<QLabel *>("line_under_the_entry")->isVisible());
+        // No refusal under the entry: only the line about the untouched password.
+        QCOMPARE(dialog->findChild<QLabel *>("line_under_the_entry")->text(),
+                 kUntouchedPasswordLine.shown().arg("\"enter wifi password\""));
     }
 
     // The keyboard goes from the name to the password, "Show password" and OK; Escape closes the

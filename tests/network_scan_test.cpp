@@ -384,6 +384,7 @@ class NetworkScanTest : public QObject {
         QWidget *dialog = visible_window(kOtherNetworkTitle.shown());
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>("network_name_txt")->insert("Home");
+        dialog->findChild<QLineEdit *>("password_txt")->setText("secret12");
         auto *ok = dialog->findChild<QPushButton *>();
         auto *line = dialog->findChild<QLabel *>("line_under_the_entry");
         QVERIFY(ok->isEnabled());
