@@ -2,6 +2,8 @@
 
 #include "device_link/device_hung_up.h"
 #include "device_link/discovery.h"
+#include "name_text/name_text.h"
+#include "port_help/adapter.h"
 #include "setup_window/connect_dialogs.h"
 #include "setup_window/connection_result.h"
 #include "setup_window/keyboard.h"
@@ -35,6 +37,8 @@ constexpr int kListTop = 150;
 constexpr int kMargin = 10;
 constexpr QSize kWindowSize{700, 400};
 constexpr int kOtherNetworkRightMargin = 4;
+// Between the status line and the period's title.
+constexpr int kPortLineTop = 33;
 
 // Qt never reports a missing family; it falls through the list of families instead, so the
 // fallback is the second family, and the style hint picks a like face when none is installed.
@@ -125,6 +129,24 @@ QLabel *make_label(const QString &text) {
 void place(QWidget *widget, int x, int y) {
     widget->move(x, y);
     widget->show();
+}
+
+// Which port the window found the sensor on, and the adapter behind it where the system names
+// it: with more than one serial device plugged in, the user sees which one is set up. Cut with an
+// ellipsis where the window ends, whole in its tooltip.
+void show_port() {
+    const QString port = QString::fromStdString(name_as_text(s.name()));
+    const std::optional<AdapterIdentity> adapter =
+        adapter_of(s.name(), window_options.system.dirs.sys);
+    const QString text = adapter ? kPortAdapterText.shown().arg(
+                                       port, QString::fromStdString(adapter_description(*adapter)))
+                                 : kPortText.shown().arg(port);
+    const int room = root->width() - 2 * kMargin;
+    labelPort->setText(QFontMetrics(labelPort->font()).elidedText(text, Qt::ElideMiddle, room));
+    labelPort->setToolTip(text);
+    labelPort->setAccessibleName(text);
+    labelPort->adjustSize();
+    place(labelPort, kMargin, kPortLineTop);
 }
 
 // 700×400 at 200 % needs 1400×800 screen pixels, more than a small laptop has. There the window
@@ -222,6 +244,9 @@ bool start_configurator(const std::string &device_dir) {
     txtvar.bind(labelInfo);
     labelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(labelInfo, 10, 10);
+    labelPort = new QLabel(root);
+    labelPort->setTextFormat(Qt::PlainText);
+    labelPort->hide();
     labelComboTitle = make_label(kComboTitleText.shown());
     labelComboTitle->setBuddy(timerCombo);
     labelScanWifi = make_label(kScanWifiText.shown());
@@ -285,6 +310,7 @@ void waitForConnection(QString pt) {
     }
     if (found) {
         display_text(kFoundText.shown());
+        show_port();
         sensor_found = true;
         hide_not_found_link();
         colour_texts();
@@ -335,8 +361,8 @@ void deviceDisconnected() {
     }
     end_wait_for_answer_on_unplug();
     for (QWidget *control :
-         std::initializer_list<QWidget *>{labelComboTitle, timerCombo, labelScanWifi, listbox,
-                                          btnScan, btnConnect, btnOtherNetwork})
+         std::initializer_list<QWidget *>{labelPort, labelComboTitle, timerCombo, labelScanWifi,
+                                          listbox, btnScan, btnConnect, btnOtherNetwork})
         control->hide();
     // The sensor found next may be another one, seeing other networks.
     listbox->clear();

@@ -19,6 +19,10 @@ inline constexpr UiText kScanText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", 
 inline constexpr UiText kConnectText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Connect")};
 inline constexpr UiText kOtherNetworkText{"MainWindow",
                                           QT_TRANSLATE_NOOP("MainWindow", "Other network...")};
+// Under "Device Found!": the sensor's port, and with it the adapter where the system names it.
+inline constexpr UiText kPortText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Port: %1")};
+inline constexpr UiText kPortAdapterText{"MainWindow",
+                                         QT_TRANSLATE_NOOP("MainWindow", "Port: %1, %2")};
 // What screen readers call the list and the period selector.
 inline constexpr UiText kNetworksAccessibleName{"MainWindow",
                                                 QT_TRANSLATE_NOOP("MainWindow", "Wi-Fi networks")};

@@ -210,6 +210,14 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>Other network...</source>
         <translation>Anderes Netz...</translation>
     </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Anschluss: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1, %2</source>
+        <translation>Anschluss: %1, %2</translation>
+    </message>
 </context>
 <context>
     <name>NetworkScan</name>

@@ -210,6 +210,14 @@ la calidad del aire interior en tiempo real.</translation>
         <source>Other network...</source>
         <translation>Otra red...</translation>
     </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Puerto: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1, %2</source>
+        <translation>Puerto: %1, %2</translation>
+    </message>
 </context>
 <context>
     <name>NetworkScan</name>

@@ -210,6 +210,14 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
         <source>Other network...</source>
         <translation>Autre réseau...</translation>
     </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Port : %1</translation>
+    </message>
+    <message>
+        <source>Port: %1, %2</source>
+        <translation>Port : %1, %2</translation>
+    </message>
 </context>
 <context>
     <name>NetworkScan</name>

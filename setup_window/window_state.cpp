@@ -7,6 +7,7 @@ QWidget *root = nullptr;
 QListWidget *listbox = nullptr;
 QComboBox *timerCombo = nullptr;
 QLabel *labelInfo = nullptr;
+QLabel *labelPort = nullptr;
 QLabel *labelComboTitle = nullptr;
 QLabel *labelScanWifi = nullptr;
 QPushButton *btnScan = nullptr;
@@ -51,6 +52,7 @@ void reset_window_state() {
     listbox = nullptr;
     timerCombo = nullptr;
     labelInfo = nullptr;
+    labelPort = nullptr;
     labelComboTitle = nullptr;
     labelScanWifi = nullptr;
     btnScan = nullptr;

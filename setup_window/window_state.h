@@ -28,6 +28,9 @@ extern QWidget *root;
 extern QListWidget *listbox;
 extern QComboBox *timerCombo;
 extern QLabel *labelInfo;
+// Under the status line once the sensor is found: its port, and the adapter where the system
+// names it.
+extern QLabel *labelPort;
 extern QLabel *labelComboTitle;
 extern QLabel *labelScanWifi;
 extern QPushButton *btnScan;

@@ -158,6 +158,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(probed_in_all, 0);
     }
 
+    // Under "Device Found!", the port the window found the sensor on (with the adapter, where the
+    // system names one: none for a pseudo-terminal), between the status line and the period.
+    void thePortFoundIsNamedUnderTheStatusLine() {
+        QTemporaryDir sys;
+        window_options.system.dirs.sys = sys.path().toStdString();
+        PtySensor sensor(*dir, "tty.quenlor");
+        std::thread t = answer_probe_later(sensor, '\x09');
+        start_configurator(dev());
+        t.join();
+        QCOMPARE(labelInfo->text(), kFoundText.shown());
+        QVERIFY(labelPort->isVisible());
+        const QString expected = "Port: " + dir->filePath("tty.quenlor");
+        QCOMPARE(labelPort->text(), expected);
+        QCOMPARE(labelPort->toolTip(), expected);
+        QVERIFY(labelPort->y() >= labelInfo->geometry().bottom());
+        QVERIFY(labelPort->geometry().bottom() < labelComboTitle->y());
+        sensor.unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(kWaitingText.shown()), 5000);
+        QVERIFY(!labelPort->isVisible());
+    }
+
     void aSensorPresentAtStartIsFoundBeforeTheEventLoop() {
         PtySensor sensor(*dir, "tty.quenlor");
         std::thread t = answer_probe_later(sensor, '\x09');

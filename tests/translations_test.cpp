@@ -95,6 +95,8 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
      "The sensor was unplugged meanwhile: OK sends nothing; Try again then sends to the one now "
      "connected."},
     {kUntouchedPasswordLine, "Left as it is, %1 is sent as the password."},
+    {kPortText, "Port: %1"},
+    {kPortAdapterText, "Port: %1, %2"},
     {kEmptyNameRefusedText,
      "This network has no name: the sensor cannot be sent a network without one."},
     {kNotSentText, "The settings could not be sent."},
