@@ -462,6 +462,12 @@ void update_controls() {
     for (const auto &[control, enabled] : controls)
         if (control)
             control->setEnabled(enabled);
+    // While an answer may come, the line under the status says why the controls are grey.
+    if (labelHold) {
+        const bool held = sensor_found && attempt_held();
+        labelHold->setVisible(held);
+        labelPort->setVisible(sensor_found && !held && !labelPort->text().isEmpty());
+    }
     if (parked_from && parked_from->isEnabled() && parked_from->isVisible() &&
         root->focusWidget() == root) {
         parked_from->setFocus();

@@ -247,6 +247,13 @@ bool start_configurator(const std::string &device_dir) {
     labelPort = new QLabel(root);
     labelPort->setTextFormat(Qt::PlainText);
     labelPort->hide();
+    labelHold = new QLabel(kHoldText.shown(), root);
+    labelHold->setWordWrap(true);
+    // As many lines as the window's width needs: one, unless the window was narrowed.
+    labelHold->resize(root->width() - 2 * kMargin,
+                      labelHold->heightForWidth(root->width() - 2 * kMargin));
+    labelHold->move(kMargin, kPortLineTop);
+    labelHold->hide();
     labelComboTitle = make_label(kComboTitleText.shown());
     labelComboTitle->setBuddy(timerCombo);
     labelScanWifi = make_label(kScanWifiText.shown());
@@ -360,9 +367,9 @@ void deviceDisconnected() {
         // The port of a device that has gone may refuse to close; it is closed all the same.
     }
     end_wait_for_answer_on_unplug();
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{labelPort, labelComboTitle, timerCombo, labelScanWifi,
-                                          listbox, btnScan, btnConnect, btnOtherNetwork})
+    for (QWidget *control : std::initializer_list<QWidget *>{labelPort, labelHold, labelComboTitle,
+                                                             timerCombo, labelScanWifi, listbox,
+                                                             btnScan, btnConnect, btnOtherNetwork})
         control->hide();
     // The sensor found next may be another one, seeing other networks.
     listbox->clear();

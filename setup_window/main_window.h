@@ -23,6 +23,10 @@ inline constexpr UiText kOtherNetworkText{"MainWindow",
 inline constexpr UiText kPortText{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Port: %1")};
 inline constexpr UiText kPortAdapterText{"MainWindow",
                                          QT_TRANSLATE_NOOP("MainWindow", "Port: %1, %2")};
+// In its place while the answer to a frame may still come.
+inline constexpr UiText kHoldText{
+    "MainWindow",
+    QT_TRANSLATE_NOOP("MainWindow", "Buttons wait for the answer; unplug the sensor to stop.")};
 // What screen readers call the list and the period selector.
 inline constexpr UiText kNetworksAccessibleName{"MainWindow",
                                                 QT_TRANSLATE_NOOP("MainWindow", "Wi-Fi networks")};

@@ -218,6 +218,10 @@ Luftqualität im Raum live zu verfolgen!</translation>
         <source>Port: %1, %2</source>
         <translation>Anschluss: %1, %2</translation>
     </message>
+    <message>
+        <source>Buttons wait for the answer; unplug the sensor to stop.</source>
+        <translation>Schaltflächen warten auf die Antwort; Abziehen beendet das.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkScan</name>

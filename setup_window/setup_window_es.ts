@@ -218,6 +218,10 @@ la calidad del aire interior en tiempo real.</translation>
         <source>Port: %1, %2</source>
         <translation>Puerto: %1, %2</translation>
     </message>
+    <message>
+        <source>Buttons wait for the answer; unplug the sensor to stop.</source>
+        <translation>Los botones esperan la respuesta; desconecte para parar.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkScan</name>

@@ -212,11 +212,15 @@ la qualité de l’air intérieur en temps réel&#xa0;!</translation>
     </message>
     <message>
         <source>Port: %1</source>
-        <translation>Port : %1</translation>
+        <translation>Port&#xa0;: %1</translation>
     </message>
     <message>
         <source>Port: %1, %2</source>
-        <translation>Port : %1, %2</translation>
+        <translation>Port&#xa0;: %1, %2</translation>
+    </message>
+    <message>
+        <source>Buttons wait for the answer; unplug the sensor to stop.</source>
+        <translation>Les boutons attendent la réponse ; débranchez pour arrêter.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@ QListWidget *listbox = nullptr;
 QComboBox *timerCombo = nullptr;
 QLabel *labelInfo = nullptr;
 QLabel *labelPort = nullptr;
+QLabel *labelHold = nullptr;
 QLabel *labelComboTitle = nullptr;
 QLabel *labelScanWifi = nullptr;
 QPushButton *btnScan = nullptr;
@@ -53,6 +54,7 @@ void reset_window_state() {
     timerCombo = nullptr;
     labelInfo = nullptr;
     labelPort = nullptr;
+    labelHold = nullptr;
     labelComboTitle = nullptr;
     labelScanWifi = nullptr;
     btnScan = nullptr;

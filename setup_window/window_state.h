@@ -31,6 +31,9 @@ extern QLabel *labelInfo;
 // Under the status line once the sensor is found: its port, and the adapter where the system
 // names it.
 extern QLabel *labelPort;
+// In the port's place while an answer to a frame may still come: why Scan, Connect and Other
+// network are disabled, and how to end the wait at once.
+extern QLabel *labelHold;
 extern QLabel *labelComboTitle;
 extern QLabel *labelScanWifi;
 extern QPushButton *btnScan;

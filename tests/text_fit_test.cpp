@@ -391,6 +391,16 @@ class TextFitTest : public QObject {
                      (late && answer.isEmpty()));
         verify_apart_and_inside(dialog);
         verify_on_screen(dialog);
+        // While the answer may still come, the main window says why its controls are grey.
+        QCOMPARE(labelHold->isVisible(), attempt_held());
+        QCOMPARE(labelPort->isVisible(), !attempt_held() && s.is_open());
+        if (labelHold->isVisible()) {
+            verify_wrapped_label_holds_text(labelHold);
+            QVERIFY(root->rect().contains(labelHold->geometry()));
+            QVERIFY(!labelHold->geometry().intersects(labelInfo->geometry()));
+            QVERIFY2(labelHold->geometry().bottom() < labelComboTitle->y(),
+                     qPrintable(QString::number(labelHold->geometry().bottom())));
+        }
     }
 };
 

@@ -96,6 +96,7 @@ const std::vector<std::pair<UiText, QString>> kEnglish = {
      "connected."},
     {kUntouchedPasswordLine, "Left as it is, %1 is sent as the password."},
     {kPortText, "Port: %1"},
+    {kHoldText, "Buttons wait for the answer; unplug the sensor to stop."},
     {kPortAdapterText, "Port: %1, %2"},
     {kEmptyNameRefusedText,
      "This network has no name: the sensor cannot be sent a network without one."},
