@@ -151,9 +151,13 @@ class Fleet {
     Fleet &operator=(const Fleet &) = delete;
 
     int run() {
-        std::cerr << (request_.watch ? "Looking for sensors as they are plugged in (Ctrl+C ends)"
-                                     : "Looking for the sensors (Ctrl+C stops)")
-                  << "..." << std::endl;
+        // What Ctrl+C does, said as it is: the first stops the looking and still waits for the
+        // answers due, a second ends at once.
+        std::cerr << (request_.watch ? "Looking for sensors as they are plugged in"
+                                     : "Looking for the sensors")
+                  << " (Ctrl+C stops looking and waits for the answers due; a second Ctrl+C ends "
+                     "at once)..."
+                  << std::endl;
         std::optional<RunError> look_failed;
         try {
             look();
