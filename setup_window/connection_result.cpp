@@ -463,11 +463,9 @@ void update_controls() {
         if (control)
             control->setEnabled(enabled);
     // While an answer may come, the line under the status says why the controls are grey.
-    if (labelHold) {
-        const bool held = sensor_found && attempt_held();
-        labelHold->setVisible(held);
-        labelPort->setVisible(sensor_found && !held && !labelPort->text().isEmpty());
-    }
+    const bool held = sensor_found && attempt_held();
+    labelHold->setVisible(held);
+    labelPort->setVisible(sensor_found && !held && !labelPort->text().isEmpty());
     if (parked_from && parked_from->isEnabled() && parked_from->isVisible() &&
         root->focusWidget() == root) {
         parked_from->setFocus();
@@ -495,24 +493,23 @@ void open_other_network_popup() {
 void popup_close(QLineEdit *password_txt, QWidget *popup, const Bytes &network_name) {
     // The network and the list it came from are another sensor's than the one there now, if any:
     // nothing goes out, and the user is told so at once, also while the window looks for a sensor.
-    if (opened_on_a_gone_link(popup)) {
-        pwd = password_txt->text();
-        ssid = network_name;
-        typed_network = dialog_has_typed_name(popup);
-        popup->close();
-        tell_disconnected_nothing_sent(port_opened_on(popup));
-        return;
-    }
-    if (waiting_on_link())
+    const bool gone = opened_on_a_gone_link(popup);
+    if (!gone && waiting_on_link())
         return;
     // A field the frame cannot carry: the dialog stays, and its line says why.
-    if (trame_refusal(network_name, utf8(password_txt->text()), utf8(timerCombo->currentText()))) {
+    if (!gone &&
+        trame_refusal(network_name, utf8(password_txt->text()), utf8(timerCombo->currentText()))) {
         update_password_dialogs();
         return;
     }
     pwd = password_txt->text();
     ssid = network_name;
     typed_network = dialog_has_typed_name(popup);
+    if (gone) {
+        popup->close();
+        tell_disconnected_nothing_sent(port_opened_on(popup));
+        return;
+    }
     // Another attempt's answer may still come: this OK is disabled then, and sends nothing.
     if (!may_start_exchange() && s.is_open())
         return;

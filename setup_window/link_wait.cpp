@@ -1,6 +1,5 @@
 #include "setup_window/link_wait.h"
 
-#include "device_link/sensor_link.h"
 #include "device_link/serial_port.h"
 #include "setup_window/window_state.h"
 
@@ -49,12 +48,8 @@ WaitTurn outer_turn = nullptr;
 void desktop_turn() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The user closed the main window: the wait on the link ends now, not at its bound.
-    if (window_closed && s.is_open())
-        try {
-            s.close();
-        } catch (const SerialError &) {
-            // Closed all the same.
-        }
+    if (window_closed)
+        close_sensor_link();
 }
 
 void hold_changed() {

@@ -108,16 +108,6 @@ class EndOnClose : public QObject {
     }
 };
 
-// Once the main window is closed, the sensor's port is let go at once: a sensor held by a
-// program that is ending would be "in use" for the next one.
-void let_go_of_the_port() {
-    try {
-        s.close();
-    } catch (const SerialError &) {
-        // A port that refuses to close is closed all the same.
-    }
-}
-
 QLabel *make_label(const QString &text) {
     auto *label = new QLabel(text, root);
     label->setFont(font_label);
@@ -311,8 +301,10 @@ void waitForConnection(QString pt) {
             // A device directory that cannot be listed now may be listable at the next step.
         }
     }
+    // Once the main window is closed, the port is let go at once: a sensor held by a program
+    // that is ending would be "in use" for the next one.
     if (window_closed) {
-        let_go_of_the_port();
+        close_sensor_link();
         return;
     }
     if (found) {
@@ -361,11 +353,7 @@ void deviceDisconnected() {
         return;
     sensor_found = false;
     ++link_number;
-    try {
-        s.close();
-    } catch (const SerialError &) {
-        // The port of a device that has gone may refuse to close; it is closed all the same.
-    }
+    close_sensor_link();
     end_wait_for_answer_on_unplug();
     for (QWidget *control : std::initializer_list<QWidget *>{labelPort, labelHold, labelComboTitle,
                                                              timerCombo, labelScanWifi, listbox,

@@ -46,6 +46,14 @@ void (*on_device_gone)() = nullptr;
 
 WindowOptions window_options;
 
+void close_sensor_link() {
+    try {
+        s.close();
+    } catch (const SerialError &) {
+        // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
+    }
+}
+
 void reset_window_state() {
     // The widgets are children of `root`, and go with it.
     delete root;
@@ -75,9 +83,5 @@ void reset_window_state() {
     on_hold_change = nullptr;
     window_closed = false;
     window_options = WindowOptions{};
-    try {
-        s.close();
-    } catch (const SerialError &) {
-        // The port of a sensor that was unplugged may refuse to close; it is gone all the same.
-    }
+    close_sensor_link();
 }

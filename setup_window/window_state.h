@@ -112,6 +112,10 @@ struct WindowOptions {
 };
 extern WindowOptions window_options;
 
+// Closes the sensor's link `s`. The port of a sensor that was unplugged may refuse to close; it
+// is closed all the same, and the close is not tried again.
+void close_sensor_link();
+
 // Closes the main window, its dialogs with it, and the sensor's link, and puts every object above
 // and the options back as they were before the window was first made.
 void reset_window_state();
